@@ -77,6 +77,7 @@ void Discovery::StartSearch() {
   ui_.ProgressCancelVisible(false);
   ui_.ProgressShow();
   timeoutTimer_->Start(kSearchTimeoutMs);
+  ui_.ConnectViewChanged();
 }
 
 void Discovery::SearchButton() {
@@ -110,6 +111,7 @@ void Discovery::OnIdentityReply(std::span<const uint8_t> frame) {
   const int index = AddEntry(FoundEntry{cur.name, cur});
   const IdentityRecord& last = identity_.lastUsed;
   if (cur.deviceNumber == last.deviceNumber && cur.modelCode == last.modelCode) Select(index);
+  ui_.ConnectViewChanged();
 }
 
 void Discovery::OnSearchTimeout() {
@@ -122,6 +124,7 @@ void Discovery::OnSearchTimeout() {
     else
       Select(0);
     EnableUnitControls(true);
+    ui_.ConnectViewChanged();
     return;
   }
   SearchFailed();
@@ -146,6 +149,7 @@ void Discovery::SearchFailed() {
   hooks_.ShowConnectDialog();
   Select(AddEntry(FoundEntry{"Virtual", cur}));
   EnableUnitControls(false);
+  ui_.ConnectViewChanged();
 }
 
 void Discovery::Select(int index) {
@@ -163,6 +167,7 @@ void Discovery::OnSelectUnit(int index) {
   view.versionText = VersionText(rec.modelCode);
   view.nameText = rec.name;
   log_.Print("Connected to %s", rec.name.c_str());
+  ui_.ConnectViewChanged();
 }
 
 void Discovery::ListClick() {
@@ -176,6 +181,7 @@ void Discovery::ChangeDeviceNumber(int index) {
   identity_.current.deviceNumber = index;
   view.deviceIndex = index;
   if (selected >= 0) found[selected].record = identity_.current;
+  ui_.ConnectViewChanged();
 }
 
 void Discovery::RenameUnit(const std::string& text) {
@@ -187,6 +193,7 @@ void Discovery::RenameUnit(const std::string& text) {
   found[selected].record = identity_.current;
   sender_.SendSetName(name);
   SortKeepingSelection();
+  ui_.ConnectViewChanged();
 }
 
 int Discovery::AddEntry(FoundEntry entry) {

@@ -25,7 +25,8 @@ struct FoundEntry {
   IdentityRecord record;
 };
 
-// What the connect dialog's identity controls show.
+// What the connect dialog's identity controls show. Discovery tells the Ui (ConnectViewChanged)
+// whenever it or the found list changes.
 struct DiscoveryView {
   std::vector<std::string> portBox;  // "COM n", sorted as text
   int portSelection = -1;            // index into portBox; -1 = none chosen

@@ -20,6 +20,7 @@ class QToolButton;
 namespace korvan {
 
 class ChannelStrip;
+class ConnectWindow;
 class QtUi;
 class Settings;
 
@@ -51,6 +52,7 @@ class MainWindow : public QMainWindow {
   QMenu* storeMenu(bool card) { return card ? storeCard_ : storeInternal_; }
   QMenu* recallMenu(bool card) { return card ? recallCard_ : recallInternal_; }
   QLabel* editedLabel() { return edited_; }
+  ConnectWindow* connectWindow() { return connect_; }
 
   // A select button's click handler (also run by its binding's refresh with value 1).
   void SelectButtonClicked(int channel);
@@ -95,6 +97,7 @@ class MainWindow : public QMainWindow {
   QButtonGroup* tabs_ = nullptr;
   std::array<QLabel*, 3> panels_{};
   QLabel* edited_ = nullptr;
+  ConnectWindow* connect_ = nullptr;
   QMenu* storeInternal_ = nullptr;
   QMenu* storeCard_ = nullptr;
   QMenu* recallInternal_ = nullptr;

@@ -1,0 +1,217 @@
+// The connect dialog on its widgets, against korvan-sim on a pseudo-terminal: the real Qt
+// scheduler, the real port layer, the user's clicks.
+
+#include "ui/connect_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/ini_settings.h"
+#include "editor/editor.h"
+#include "link/posix_port.h"
+#include "support/sim_process.h"
+#include "support/temp_dir.h"
+#include "ui/main_window.h"
+#include "ui/qt_scheduler.h"
+#include "ui/qt_ui.h"
+
+namespace korvan::test {
+namespace {
+
+// Bounds that only keep a broken run from hanging.
+constexpr int kSearchBoundMs = 6000;
+
+class ConnectWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui.boxAnswer = [this](const std::string& text) -> std::optional<MsgResult> {
+      boxes.push_back(text);
+      return answer;
+    };
+    // Only COM 1 exists: the machine's own serial ports stay out of the tests.
+    for (int n = 2; n <= 16; ++n) ports.Pin(n, dir.path() + "/no-such-port");
+  }
+  void PinSim(const SimProcess& sim) {
+    ASSERT_FALSE(sim.Port().empty());
+    ports.Pin(1, sim.Port());
+  }
+  template <typename W>
+  W* Find(const char* name) {
+    W* w = dialog()->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  ConnectWindow* dialog() { return window.connectWindow(); }
+  // The "&Connect" menu item, as the user picks it.
+  void ChooseConnect() {
+    for (QAction* a : window.menuBar()->actions())
+      if (a->objectName() == QLatin1String("Connection1")) a->trigger();
+  }
+  bool WaitIdle() {
+    return QTest::qWaitFor([this] { return !editor.Busy(); }, kSearchBoundMs);
+  }
+  QStringList Listed() {
+    QStringList out;
+    auto* view = Find<QTreeWidget>("FoundView");
+    for (int i = 0; i < view->topLevelItemCount(); ++i) out << view->topLevelItem(i)->text(0);
+    return out;
+  }
+  QString SelectedName() {
+    const auto items = Find<QTreeWidget>("FoundView")->selectedItems();
+    return items.size() == 1 ? items.front()->text(0) : QString();
+  }
+  std::string SettingsFile() const {
+    std::ifstream in(dir.path() + "/korvan-remote.ini");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  TempDir dir;
+  QtScheduler scheduler;
+  QtUi ui;
+  IniSettings settings{dir.path() + "/korvan-remote.ini"};
+  PosixPortSystem ports;
+  Editor editor{ui, scheduler, {.ports = &ports, .watcher = &scheduler, .logFolder = dir.path()}};
+  MainWindow window{editor, ui, settings};
+  std::vector<std::string> boxes;
+  MsgResult answer = MsgResult::Ok;
+};
+
+TEST_F(ConnectWindowTest, FirstStartSearchFindsTheSimAndClosesLinked) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0"});
+  PinSim(sim);
+  window.show();
+  ChooseConnect();
+  ASSERT_TRUE(dialog()->isVisible());
+  EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Korvan Synchronizing"));
+  EXPECT_FALSE(window.isVisible());
+
+  // No settings file: no search, the first port chosen, the defaults of the controls.
+  EXPECT_FALSE(editor.Busy());
+  EXPECT_EQ(Find<QComboBox>("CommPortBox")->currentText(), QStringLiteral("COM 1"));
+  EXPECT_TRUE(Listed().isEmpty());
+  EXPECT_TRUE(Find<QRadioButton>("DirXoverToPc")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("DirPCToXover")->isChecked());
+  for (const char* box : {"DataSyncOne", "SyncInternPresets", "SyncCardPresets", "StayInSync"})
+    EXPECT_TRUE(Find<QCheckBox>(box)->isChecked()) << box;
+  EXPECT_FALSE(Find<QCheckBox>("StayInSync")->isEnabled());
+  for (const char* off : {"SyncNow", "ButUpdate"})
+    EXPECT_FALSE(Find<QPushButton>(off)->isEnabled()) << off;
+  EXPECT_FALSE(Find<QLineEdit>("NameBox")->isEnabled());
+  EXPECT_FALSE(Find<QComboBox>("ChanEdit")->isEnabled());
+  EXPECT_EQ(Find<QComboBox>("ChanEdit")->count(), 16);
+  EXPECT_EQ(Find<QLineEdit>("NameBox")->maxLength(), 47);
+  EXPECT_EQ(Find<QPushButton>("SyncNow")->accessibleName(), QStringLiteral("SyncNow"));
+
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  EXPECT_TRUE(editor.Busy());
+  EXPECT_FALSE(Find<QPushButton>("CloseButt")->isEnabled());
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Listed().size(), 1);
+  EXPECT_EQ(Listed().front().trimmed(), QStringLiteral("KORVAN SIM"));
+  EXPECT_EQ(SelectedName(), Listed().front());
+  EXPECT_EQ(Find<QLineEdit>("NameBox")->text(), Listed().front());
+  EXPECT_TRUE(Find<QLineEdit>("ModelBox")->text().startsWith(QStringLiteral("V ")));
+  EXPECT_TRUE(Find<QPushButton>("SyncNow")->isEnabled());
+  EXPECT_TRUE(Find<QCheckBox>("StayInSync")->isEnabled());
+  // Every log line shows in the status line while the dialog is up.
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Connected to ") + Listed().front());
+  EXPECT_TRUE(boxes.empty());
+
+  QTest::mouseClick(Find<QPushButton>("CloseButt"), Qt::LeftButton);
+  EXPECT_FALSE(dialog()->isVisible());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(),
+            QStringLiteral("Korvan Remote: Connected To ") + Listed().front());
+  EXPECT_EQ(editor.RemoteMode(), 0x80);
+  const std::string ini = SettingsFile();
+  EXPECT_NE(ini.find("ComPort=1"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Device=" + editor.identity().current.textId), std::string::npos) << ini;
+}
+
+TEST_F(ConnectWindowTest, SavedPortSearchesPicksTheLastUsedAndRenamesFromTheNameBox) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--unit", "dev=1,name=ALPHA,version=1.16",
+                                   "--unit", "dev=5,name=BRAVO,version=1.16"});
+  PinSim(sim);
+  settings.WriteInt("Communication", "ComPort", 1);
+  settings.WriteInt("Remote", "InSync", 0);
+  settings.WriteInt("Remote", "Direction", 0);
+  settings.WriteString("Last", "Device", "DEV0074M04C01");
+  settings.WriteInt("DEV0074M04C01", "Model", 116);
+  settings.WriteInt("DEV0074M04C01", "DeviceNr", 4);
+  settings.WriteString("DEV0074M04C01", "Name", "BRAVO");
+  window.show();
+  ChooseConnect();
+  EXPECT_TRUE(Find<QRadioButton>("DirPCToXover")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("StayInSync")->isChecked());
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Listed().size(), 2);
+  EXPECT_EQ(SelectedName().trimmed(), QStringLiteral("BRAVO"));
+  EXPECT_EQ(Find<QComboBox>("ChanEdit")->currentText(), QStringLiteral("5"));
+
+  // Renamed from the box: the list re-sorts, and a new search hears the unit's new name.
+  auto* name = Find<QLineEdit>("NameBox");
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, QStringLiteral("AAA FIRST"));
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_EQ(Listed().front(), QStringLiteral("AAA FIRST"));
+  EXPECT_EQ(SelectedName(), QStringLiteral("AAA FIRST"));
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Listed().size(), 2);
+  EXPECT_EQ(Listed().front().trimmed(), QStringLiteral("AAA FIRST"));
+
+  // Closing without "Stay Synchronized": stand-alone, both units kept in the settings file.
+  QTest::mouseClick(Find<QPushButton>("CloseButt"), Qt::LeftButton);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvan Remote: Stand Alone Mode"));
+  EXPECT_EQ(editor.RemoteMode(), 0);
+  EXPECT_FALSE(editor.port().IsOpen());
+  const std::string ini = SettingsFile();
+  EXPECT_NE(ini.find("[DEV0074M00C01]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[DEV0074M04C01]"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("InSync=0"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Direction=0"), std::string::npos) << ini;
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ConnectWindowTest, AnUnansweredSearchAbortedLeavesVirtual) {
+  // A line nobody answers on.
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  ports.Pin(1, ::ptsname(master));
+  window.show();
+  ChooseConnect();
+  answer = MsgResult::Abort;
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes.front(), "Could not connect to Korvan.\nCheck connection.");
+  EXPECT_EQ(Listed(), QStringList{QStringLiteral("Virtual")});
+  EXPECT_FALSE(Find<QPushButton>("SyncNow")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("CloseButt")->isEnabled());
+  QTest::mouseClick(Find<QPushButton>("CloseButt"), Qt::LeftButton);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvan Remote: Stand Alone Mode"));
+  ::close(master);
+}
+
+}  // namespace
+}  // namespace korvan::test
