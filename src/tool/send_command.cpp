@@ -84,6 +84,11 @@ int RunSend(const SendOptions& opt) {
     std::cerr << "korvan-tool send: " << ui.popupText << '\n';
     return 1;
   }
+  // Nothing may be left queued for the port when the command ends.
+  if (!session.editor().port().WaitSent(LiveSession::kReportWaitMs)) {
+    std::cerr << "korvan-tool send: the edits did not leave the port\n";
+    return 1;
+  }
   return 0;
 }
 
