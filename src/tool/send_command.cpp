@@ -85,8 +85,10 @@ int RunSend(const SendOptions& opt) {
     return 1;
   }
   // Nothing may be left queued for the port when the command ends.
-  if (!session.editor().port().WaitSent(LiveSession::kReportWaitMs)) {
-    std::cerr << "korvan-tool send: the edits did not leave the port\n";
+  SerialPort& port = session.editor().port();
+  if (!port.WaitSent(LiveSession::kReportWaitMs) || port.FailedWrites() != 0) {
+    std::cerr << "korvan-tool send: the port did not take every frame (a write timed out or the "
+                 "line hung up)\n";
     return 1;
   }
   return 0;
