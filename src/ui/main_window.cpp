@@ -24,6 +24,7 @@
 #include "ui/channel_strip.h"
 #include "ui/connect_window.h"
 #include "ui/named.h"
+#include "ui/preset_menus.h"
 #include "ui/pages/pages.h"
 #include "ui/qt_ui.h"
 
@@ -69,6 +70,8 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
   InstallRefreshes();
   InstallUiTargets();
   connect_ = new ConnectWindow(editor_, ui_, settings_, this);
+  presets_ = new PresetMenus(editor_, ui_, storeInternal_, storeCard_, recallInternal_,
+                             recallCard_, this);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive && currentPage()) currentPage()->ApplicationActivated();

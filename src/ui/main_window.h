@@ -21,6 +21,7 @@ namespace korvan {
 
 class ChannelStrip;
 class ConnectWindow;
+class PresetMenus;
 class QtUi;
 class Settings;
 
@@ -53,6 +54,7 @@ class MainWindow : public QMainWindow {
   QMenu* recallMenu(bool card) { return card ? recallCard_ : recallInternal_; }
   QLabel* editedLabel() { return edited_; }
   ConnectWindow* connectWindow() { return connect_; }
+  PresetMenus* presetMenus() { return presets_; }
 
   // A select button's click handler (also run by its binding's refresh with value 1).
   void SelectButtonClicked(int channel);
@@ -98,6 +100,7 @@ class MainWindow : public QMainWindow {
   std::array<QLabel*, 3> panels_{};
   QLabel* edited_ = nullptr;
   ConnectWindow* connect_ = nullptr;
+  PresetMenus* presets_ = nullptr;
   QMenu* storeInternal_ = nullptr;
   QMenu* storeCard_ = nullptr;
   QMenu* recallInternal_ = nullptr;
