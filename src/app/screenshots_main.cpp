@@ -3,11 +3,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QToolButton>
 #include <cstdio>
 
 #include "core/map_settings.h"
 #include "editor/editor.h"
+#include "ui/connect_window.h"
 #include "ui/main_window.h"
+#include "ui/preset_menus.h"
+#include "ui/store_dialog.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
 
@@ -48,6 +52,34 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "korvan-screenshots: cannot write %s\n", file.toLocal8Bit().constData());
       return 1;
     }
+  }
+  // The dialogs: the connect dialog (no port), the store dialog, a bank menu's grid.
+  auto save = [&out](QWidget* w, const char* name) {
+    const QString file = out + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".png");
+    QApplication::processEvents();
+    if (w->grab().save(file)) return true;
+    std::fprintf(stderr, "korvan-screenshots: cannot write %s\n", file.toLocal8Bit().constData());
+    return false;
+  };
+  korvan::ConnectWindow* connect = window.connectWindow();
+  connect->show();
+  connect->Refresh();
+  if (!save(connect, "connect")) return 1;
+  connect->hide();
+  korvan::StoreForm form;
+  form.slot = 4;
+  form.name = "BASS";
+  window.presetMenus()->storeDialog()->ShowForm(form);
+  if (!save(window.presetMenus()->storeDialog(), "store")) return 1;
+  window.presetMenus()->storeDialog()->hide();
+  for (QObject* o : window.presetMenus()->item(false, korvan::kInternalBank, 0)->associatedObjects()) {
+    auto* button = qobject_cast<QToolButton*>(o);
+    if (!button) continue;
+    QWidget* grid = button->parentWidget();
+    grid->show();
+    if (!save(grid, "recall-menu")) return 1;
+    grid->hide();
+    break;
   }
   return 0;
 }

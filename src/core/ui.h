@@ -24,6 +24,17 @@ struct MeterValues {
 
 enum class StatusPanel { Main0 = 0, Main1 = 1, Main2 = 2 };
 
+// What a file dialog shows: its title, the filter ("Set Files (*.XPC)|*.xpc"), the extension a
+// typed name without one gets ("XPC"), and the name it starts with (or, without one, the
+// folder it opens in).
+struct FileDialogSpec {
+  std::string title;
+  std::string filter;
+  std::string defaultExtension;
+  std::string fileName;
+  std::string folder;
+};
+
 class Ui {
  public:
   virtual ~Ui() = default;
@@ -44,6 +55,8 @@ class Ui {
   virtual void ProgressBar(int position, int maximum) = 0;
   virtual void ProgressPercent(const std::string& text) = 0;
   virtual void ProgressCancelVisible(bool visible) = 0;
+  // The bar and the percentage: hidden while a search waits for its answers.
+  virtual void ProgressBarShown(bool /*shown*/) {}
 
   virtual void BusyCursor(bool busy) = 0;
 
@@ -65,6 +78,14 @@ class Ui {
   // filter is a list like "Preset Bank (*.kvn)".
   virtual std::string AskOpenFileName(const std::string& filter) = 0;
   virtual std::string AskSaveFileName(const std::string& filter) = 0;
+  // The same with the whole dialog described; a save dialog asks before an existing file is
+  // replaced. A Ui that shows no dialog answers from the filter alone.
+  virtual std::string AskOpenFile(const FileDialogSpec& spec) {
+    return AskOpenFileName(spec.filter);
+  }
+  virtual std::string AskSaveFile(const FileDialogSpec& spec) {
+    return AskSaveFileName(spec.filter);
+  }
 
   // The main window's caption and whether "Quick Synchronize To KVN" may be used.
   virtual void MainCaption(const std::string& /*caption*/, bool /*quickSyncEnabled*/) {}

@@ -75,6 +75,7 @@ void Discovery::StartSearch() {
   log_.Print("Searching for Korvan.");
   ui_.ProgressCaption("Scanning Port COM " + std::to_string(n) + " for KVNs");
   ui_.ProgressCancelVisible(false);
+  ui_.ProgressBarShown(false);
   ui_.ProgressShow();
   timeoutTimer_->Start(kSearchTimeoutMs);
   ui_.ConnectViewChanged();

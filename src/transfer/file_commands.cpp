@@ -10,13 +10,18 @@ FileCommands::FileCommands(Editor& editor)
   saveSet_.fileType = kFileSet;
   saveInternal_.fileType = kFileBank;
   saveCard_.fileType = kFileBank;
+  saveSet_.dialogTitle = "Save Set As ..";
+  saveInternal_.dialogTitle = "Save Internal Preset As ..";
+  saveCard_.dialogTitle = "Save Card Preset As ..";
 }
 
 FileCommands::~FileCommands() = default;
 
-bool FileCommands::ChooseFileToLoad(Filer& filer) {
+bool FileCommands::ChooseFileToLoad(Filer& filer, const char* title) {
   filer.error = 0;
-  const std::string name = editor_.ui().AskOpenFileName(FileFilter(filer.fileType));
+  // The dialog starts at the file this command loaded last.
+  const std::string name =
+      editor_.ui().AskOpenFile(FileDialogOf(filer.fileType, title, filer.fileName));
   if (name.empty()) {
     filer.error = kFilerNoFile;
   } else {
@@ -29,13 +34,14 @@ bool FileCommands::ChooseFileToLoad(Filer& filer) {
   return chosen;
 }
 
-bool FileCommands::Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium) {
+bool FileCommands::Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium,
+                        const char* title) {
   if (!filer) {
     filer = std::make_unique<Filer>(editor_);
     filer->fileType = fileType;
   }
   Filer& f = *filer;
-  if (!ChooseFileToLoad(f)) return false;
+  if (!ChooseFileToLoad(f, title)) return false;
   // The medium is the disk for reading, whatever the last unpack left in it.
   f.medium = kMediumDisk;
   f.Load();
@@ -72,19 +78,21 @@ bool FileCommands::Save(Filer& f, unsigned packMedium) {
 }
 
 bool FileCommands::LoadSet() {
-  return Load(loadSet_, kFileSet, kMediumDisk);
+  return Load(loadSet_, kFileSet, kMediumDisk, "Load Set ..");
 }
 bool FileCommands::LoadInternalPresets() {
-  return Load(loadInternal_, kFileBank, kMediumSerial);
+  return Load(loadInternal_, kFileBank, kMediumSerial, "Load Internal Preset ..");
 }
 bool FileCommands::LoadCardPresets() {
-  return Load(loadCard_, kFileBank, kMediumDisk);
+  return Load(loadCard_, kFileBank, kMediumDisk, "Load Card Preset ..");
 }
 
 bool FileCommands::SaveSet() {
   return Save(saveSet_, kMediumDisk);
 }
 bool FileCommands::SaveSetAs() {
+  // A new name: the dialog opens in the folder of the old one.
+  saveSet_.dialogFolder = FolderOf(saveSet_.fileName);
   saveSet_.fileName.clear();
   return SaveSet();
 }
@@ -92,6 +100,8 @@ bool FileCommands::SaveInternalPresets() {
   return Save(saveInternal_, kMediumSerial);
 }
 bool FileCommands::SaveInternalPresetsAs() {
+  // A new name: the dialog opens in the folder of the old one.
+  saveInternal_.dialogFolder = FolderOf(saveInternal_.fileName);
   saveInternal_.fileName.clear();
   return SaveInternalPresets();
 }
@@ -99,6 +109,8 @@ bool FileCommands::SaveCardPresets() {
   return Save(saveCard_, kMediumDisk);
 }
 bool FileCommands::SaveCardPresetsAs() {
+  // A new name: the dialog opens in the folder of the old one.
+  saveCard_.dialogFolder = FolderOf(saveCard_.fileName);
   saveCard_.fileName.clear();
   return SaveCardPresets();
 }

@@ -33,10 +33,11 @@ class FileCommands {
   Filer& cardSaver() { return saveCard_; }
 
  private:
-  bool Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium);
+  bool Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium,
+            const char* title);
   bool Save(Filer& filer, unsigned packMedium);
   // Asks for a file to load; false (silently) on cancel or a name of another kind.
-  bool ChooseFileToLoad(Filer& filer);
+  bool ChooseFileToLoad(Filer& filer, const char* title);
 
   Editor& editor_;
   std::unique_ptr<Filer> loadSet_, loadInternal_, loadCard_;

@@ -29,6 +29,17 @@ const char* FileFilter(int fileType) {
   return "";
 }
 
+FileDialogSpec FileDialogOf(int fileType, std::string title, std::string fileName,
+                            std::string folder) {
+  return FileDialogSpec{std::move(title), FileFilter(fileType), DefaultExtension(fileType),
+                        std::move(fileName), std::move(folder)};
+}
+
+std::string FolderOf(const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  return slash == std::string::npos ? std::string() : fileName.substr(0, slash == 0 ? 1 : slash);
+}
+
 const char* DefaultExtension(int fileType) {
   switch (fileType) {
     case kFileBank:

@@ -1,7 +1,10 @@
 #pragma once
 // The three file kinds (fileType): 0 preset bank ".kvn", 1 set ".xpc", 2 program image ".bin".
 
+#include <string>
 #include <string_view>
+
+#include "core/ui.h"
 
 namespace korvan {
 
@@ -17,5 +20,11 @@ int FileKindOf(std::string_view name);
 // The file dialog's filter ("Preset Files (*.KVN)|*.kvn") and default extension ("KVN").
 const char* FileFilter(int fileType);
 const char* DefaultExtension(int fileType);
+// The file dialog of a kind with the given title, starting at fileName (or, without one, in
+// folder).
+FileDialogSpec FileDialogOf(int fileType, std::string title, std::string fileName,
+                            std::string folder = {});
+// The folder part of a file name ("" when it has none).
+std::string FolderOf(const std::string& fileName);
 
 }  // namespace korvan

@@ -124,7 +124,7 @@ void Filer::Store() {
 void Filer::StoreFile() {
   if (buffer.empty() || size == 0) return;
   if (fileName.empty()) {
-    fileName = editor_.ui().AskSaveFileName(FileFilter(fileType));
+    fileName = editor_.ui().AskSaveFile(FileDialogOf(fileType, dialogTitle, {}, dialogFolder));
     if (fileName.empty()) return;  // cancelled: nothing written, no error
   }
   const std::string target = ResolveTarget(fileName);

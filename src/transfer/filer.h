@@ -69,6 +69,9 @@ class Filer {
   int fileType = 0;
   unsigned medium = kMediumDisk;
   std::string fileName;
+  // The save dialog's title, and the folder it opens in when there is no fileName.
+  std::string dialogTitle;
+  std::string dialogFolder;
   std::vector<uint8_t> buffer;
   size_t cursor = 0;  // read/write position in buffer
   unsigned size = 0;  // valid bytes in buffer

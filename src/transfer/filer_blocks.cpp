@@ -28,6 +28,7 @@ void Filer::ShowProgress(int position, int maximum) {
     if (!progressShown_) {
       // A program image cannot be abandoned half-way: the unit would be left without one.
       ui.ProgressCancelVisible(fileType != kKindProgram && !editor_.discovery().searchPending);
+      ui.ProgressBarShown(!editor_.discovery().searchPending);
       ui.ProgressShow();
       progressShown_ = true;
     }

@@ -13,7 +13,8 @@ void StartFirmwareUpdate(Editor& editor) {
   editor.Log("ProgUpdate..");
   s.error = 0;
   s.medium = kMediumDisk;
-  const std::string name = editor.ui().AskOpenFileName(FileFilter(kFileProgram));
+  const std::string name = editor.ui().AskOpenFile(
+      FileDialogOf(kFileProgram, "Update Korvan with file...", s.fileName));
   if (name.empty()) {
     s.error = kFilerNoFile;
   } else {

@@ -63,6 +63,7 @@ ConnectWindow::ConnectWindow(Editor& editor, QtUi& ui, Settings& settings, QWidg
       main_(main) {
   setObjectName(QStringLiteral("FormFiler"));
   setWindowTitle(QStringLiteral("Korvan Synchronizing"));
+  unitIcon_ = UnitIcon();
   Build();
   ui_.targets.showConnectDialog = [this] { Open(); };
   ui_.targets.connectViewChanged = [this] { Refresh(); };
@@ -278,7 +279,6 @@ void ConnectWindow::Refresh() {
   }
   portBox_->setCurrentIndex(d.view.portSelection < ports.size() ? d.view.portSelection : -1);
 
-  static const QIcon icon = UnitIcon();
   if (found_->topLevelItemCount() != static_cast<int>(d.found.size())) {
     found_->clear();
     for (size_t i = 0; i < d.found.size(); ++i) found_->addTopLevelItem(new QTreeWidgetItem);
@@ -286,7 +286,7 @@ void ConnectWindow::Refresh() {
   for (size_t i = 0; i < d.found.size(); ++i) {
     QTreeWidgetItem* item = found_->topLevelItem(static_cast<int>(i));
     item->setText(0, Qs(d.found[i].caption));
-    item->setIcon(0, icon);
+    item->setIcon(0, unitIcon_);
     item->setSelected(static_cast<int>(i) == d.selected);
   }
   if (d.selected >= 0 && d.selected < found_->topLevelItemCount())

@@ -4,6 +4,7 @@
 // while it is up the main window is hidden.
 
 #include <QDialog>
+#include <QIcon>
 
 class QButtonGroup;
 class QCheckBox;
@@ -71,6 +72,7 @@ class ConnectWindow : public QDialog {
   QPushButton* update_;
   QLabel* status_;
   QString nameAtFocus_;
+  QIcon unitIcon_;
 };
 
 }  // namespace korvan

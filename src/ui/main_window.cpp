@@ -21,6 +21,7 @@
 
 #include "editor/editor.h"
 #include "model/control_ids.h"
+#include "ui/backups_window.h"
 #include "ui/channel_strip.h"
 #include "ui/connect_window.h"
 #include "ui/named.h"
@@ -72,6 +73,10 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
   connect_ = new ConnectWindow(editor_, ui_, settings_, this);
   presets_ = new PresetMenus(editor_, ui_, storeInternal_, storeCard_, recallInternal_,
                              recallCard_, this);
+  QMenu* options = nullptr;
+  for (QAction* a : menuBar()->actions())
+    if (a->text() == QLatin1String("&Options")) options = a->menu();
+  backups_ = new BackupsWindow(editor_, options, this);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive && currentPage()) currentPage()->ApplicationActivated();

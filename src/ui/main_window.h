@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace korvan {
 
+class BackupsWindow;
 class ChannelStrip;
 class ConnectWindow;
 class PresetMenus;
@@ -55,6 +56,7 @@ class MainWindow : public QMainWindow {
   QLabel* editedLabel() { return edited_; }
   ConnectWindow* connectWindow() { return connect_; }
   PresetMenus* presetMenus() { return presets_; }
+  BackupsWindow* backupsWindow() { return backups_; }
 
   // A select button's click handler (also run by its binding's refresh with value 1).
   void SelectButtonClicked(int channel);
@@ -101,6 +103,7 @@ class MainWindow : public QMainWindow {
   QLabel* edited_ = nullptr;
   ConnectWindow* connect_ = nullptr;
   PresetMenus* presets_ = nullptr;
+  BackupsWindow* backups_ = nullptr;
   QMenu* storeInternal_ = nullptr;
   QMenu* storeCard_ = nullptr;
   QMenu* recallInternal_ = nullptr;

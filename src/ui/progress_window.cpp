@@ -17,7 +17,8 @@ ProgressWindow::ProgressWindow(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   bar_ = Named(new QProgressBar(this), "ProgressBar1");
   bar_->setTextVisible(false);
-  percent_ = Named(new QLabel(this), "Label1");
+  bar_->setRange(0, 100);
+  percent_ = Named(new QLabel(QStringLiteral("0%"), this), "Label1");
   percent_->setAlignment(Qt::AlignCenter);
   wait_ = Named(new QLabel(QStringLiteral("Please wait.."), this), "Label2");
   wait_->setAlignment(Qt::AlignCenter);
@@ -39,5 +40,13 @@ void ProgressWindow::SetBar(int position, int maximum) {
 void ProgressWindow::SetPercent(const QString& text) { percent_->setText(text); }
 
 void ProgressWindow::SetCancelVisible(bool visible) { cancel_->setVisible(visible); }
+
+void ProgressWindow::SetBarShown(bool shown) {
+  bar_->setVisible(shown);
+  percent_->setVisible(shown);
+  if (shown) return;
+  bar_->setValue(0);
+  percent_->setText(QStringLiteral("0%"));
+}
 
 }  // namespace korvan

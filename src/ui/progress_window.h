@@ -20,6 +20,8 @@ class ProgressWindow : public QDialog {
   void SetBar(int position, int maximum);
   void SetPercent(const QString& text);
   void SetCancelVisible(bool visible);
+  // The bar and the percentage (hidden while a search waits).
+  void SetBarShown(bool shown);
   // What Cancel runs (the connect dialog's CancelClick).
   void OnCancel(std::function<void()> handler) { onCancel_ = std::move(handler); }
 

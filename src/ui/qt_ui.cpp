@@ -112,8 +112,14 @@ void QtUi::HideErrorPopup() { popup_->hide(); }
 void QtUi::ProgressShow() {
   progress_->show();
   progress_->raise();
+  // The window's Cancel must look clickable while the operation runs.
+  if (busy_) QApplication::changeOverrideCursor(Qt::ArrowCursor);
 }
-void QtUi::ProgressClose() { progress_->hide(); }
+void QtUi::ProgressClose() {
+  progress_->hide();
+  if (busy_) QApplication::changeOverrideCursor(Qt::WaitCursor);
+}
+void QtUi::ProgressBarShown(bool shown) { progress_->SetBarShown(shown); }
 void QtUi::ProgressCaption(const std::string& caption) { progress_->SetCaption(Qs(caption)); }
 void QtUi::ProgressBar(int position, int maximum) { progress_->SetBar(position, maximum); }
 void QtUi::ProgressPercent(const std::string& text) { progress_->SetPercent(Qs(text)); }
@@ -123,7 +129,7 @@ void QtUi::BusyCursor(bool busy) {
   if (busy == busy_) return;
   busy_ = busy;
   if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(progress_->isVisible() ? Qt::ArrowCursor : Qt::WaitCursor);
   else
     QApplication::restoreOverrideCursor();
 }
@@ -157,15 +163,30 @@ void QtUi::ShowConnectDialog() {
 }
 
 std::string QtUi::AskOpenFileName(const std::string& filter) {
-  if (fileAnswer) return fileAnswer(false, filter);
-  return QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), {}, QtFilter(filter))
-      .toStdString();
+  return AskOpenFile(FileDialogSpec{"Open", filter, {}, {}, {}});
 }
 
 std::string QtUi::AskSaveFileName(const std::string& filter) {
-  if (fileAnswer) return fileAnswer(true, filter);
-  return QFileDialog::getSaveFileName(parent_, QStringLiteral("Save As"), {}, QtFilter(filter))
-      .toStdString();
+  return AskSaveFile(FileDialogSpec{"Save As", filter, {}, {}, {}});
 }
+
+std::string QtUi::AskFile(const FileDialogSpec& spec, bool save) {
+  fileDialogs.push_back(spec);
+  if (fileAnswer) return fileAnswer(save, spec.filter);
+  QWidget* parent = parent_ && parent_->isVisible() ? parent_ : QApplication::activeWindow();
+  QFileDialog dialog(parent, Qs(spec.title), Qs(spec.folder), QtFilter(spec.filter));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A load needs an existing file; a save asks before it replaces one (Qt's default).
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(Qs(spec.defaultExtension).toLower());
+  if (!spec.fileName.empty()) dialog.selectFile(Qs(spec.fileName));
+  if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  if (busy_) QApplication::restoreOverrideCursor();
+  return chosen ? dialog.selectedFiles().front().toStdString() : std::string();
+}
+
+std::string QtUi::AskOpenFile(const FileDialogSpec& spec) { return AskFile(spec, false); }
+std::string QtUi::AskSaveFile(const FileDialogSpec& spec) { return AskFile(spec, true); }
 
 }  // namespace korvan

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ui.h"
 
@@ -49,6 +50,7 @@ class QtUi : public Ui {
   void ProgressBar(int position, int maximum) override;
   void ProgressPercent(const std::string& text) override;
   void ProgressCancelVisible(bool visible) override;
+  void ProgressBarShown(bool shown) override;
   void BusyCursor(bool busy) override;
   void MainStatus(int panel, const std::string& text) override;
   void ConnectStatus(const std::string& text) override;
@@ -58,6 +60,8 @@ class QtUi : public Ui {
   void Meters(const MeterValues& values) override;
   std::string AskOpenFileName(const std::string& filter) override;
   std::string AskSaveFileName(const std::string& filter) override;
+  std::string AskOpenFile(const FileDialogSpec& spec) override;
+  std::string AskSaveFile(const FileDialogSpec& spec) override;
   void MainCaption(const std::string& caption, bool quickSyncEnabled) override;
   void ConnectViewChanged() override;
   void ShowConnectDialog() override;
@@ -65,8 +69,12 @@ class QtUi : public Ui {
   // Filled in by tests: answers message boxes without showing them (first in, first out).
   std::function<std::optional<MsgResult>(const std::string&)> boxAnswer;
   std::function<std::string(bool save, const std::string& filter)> fileAnswer;
+  // The file dialogs asked for, in order (recorded whether answered or shown).
+  std::vector<FileDialogSpec> fileDialogs;
 
  private:
+  std::string AskFile(const FileDialogSpec& spec, bool save);
+
   QWidget* parent_ = nullptr;
   ProgressWindow* progress_;
   ErrorPopupWindow* popup_;

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/ini_settings.h"
@@ -26,7 +27,9 @@
 #include "link/posix_port.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
+#include "transfer/filer.h"
 #include "ui/main_window.h"
+#include "ui/progress_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
 
@@ -35,6 +38,22 @@ namespace {
 
 // Bounds that only keep a broken run from hanging.
 constexpr int kSearchBoundMs = 6000;
+constexpr int kSyncBoundMs = 30000;
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Bytes PackOf(Editor& e, int fileType, unsigned medium) {
+  Filer f(e);
+  f.fileType = fileType;
+  f.medium = medium;
+  f.Pack();
+  return {f.buffer.begin(), f.buffer.begin() + f.size};
+}
 
 class ConnectWindowTest : public ::testing::Test {
  protected:
@@ -62,8 +81,9 @@ class ConnectWindowTest : public ::testing::Test {
     for (QAction* a : window.menuBar()->actions())
       if (a->objectName() == QLatin1String("Connection1")) a->trigger();
   }
-  bool WaitIdle() {
-    return QTest::qWaitFor([this] { return !editor.Busy(); }, kSearchBoundMs);
+  bool WaitIdle(int boundMs = kSearchBoundMs) {
+    return QTest::qWaitFor(
+        [this] { return !editor.Busy() && !editor.connect().TransferTimerRunning(); }, boundMs);
   }
   QStringList Listed() {
     QStringList out;
@@ -122,6 +142,13 @@ TEST_F(ConnectWindowTest, FirstStartSearchFindsTheSimAndClosesLinked) {
   QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
   EXPECT_TRUE(editor.Busy());
   EXPECT_FALSE(Find<QPushButton>("CloseButt")->isEnabled());
+  // A search shows neither bar, percentage nor Cancel.
+  ProgressWindow& progress = ui.progress();
+  EXPECT_TRUE(progress.isVisible());
+  EXPECT_EQ(progress.windowTitle(), QStringLiteral("Scanning Port COM 1 for KVNs"));
+  for (const char* hidden : {"ProgressBar1", "Label1", "CancelBtn"})
+    EXPECT_FALSE(progress.findChild<QWidget*>(QString::fromLatin1(hidden))->isVisibleTo(&progress))
+        << hidden;
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Listed().size(), 1);
   EXPECT_EQ(Listed().front().trimmed(), QStringLiteral("KORVAN SIM"));
@@ -211,6 +238,55 @@ TEST_F(ConnectWindowTest, AnUnansweredSearchAbortedLeavesVirtual) {
   QTest::mouseClick(Find<QPushButton>("CloseButt"), Qt::LeftButton);
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvan Remote: Stand Alone Mode"));
   ::close(master);
+}
+
+TEST_F(ConnectWindowTest, SynchronizeBothWaysMovesAllThreeSetsByteForByte) {
+  TempDir state;
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
+  PinSim(sim);
+  Model& m = editor.model();
+  m.EditValue(m.Ctrl(7, 2), 120);
+  m.ProcessChanges();
+  editor.presets().StorePreset(kCardBank, 7);
+  editor.SetFreeEqProcessing(25);  // short pauses between the sets
+  const Bytes set = PackOf(editor, 1, kMediumSerial), internal = PackOf(editor, 0, kMediumSerial),
+              card = PackOf(editor, 0, kMediumDisk);
+  window.show();
+  ChooseConnect();
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+
+  // PC -> Korvan: the overwrite warning, then card, internal and current set.
+  Find<QRadioButton>("DirPCToXover")->click();
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  EXPECT_FALSE(Find<QPushButton>("SyncNow")->isEnabled());
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  ASSERT_EQ(boxes, std::vector<std::string>{"KVN-presets will be overwritten!"});
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Ok.."));
+  EXPECT_TRUE(Find<QPushButton>("SyncNow")->isEnabled());
+  QTest::mouseClick(Find<QPushButton>("CloseButt"), Qt::LeftButton);  // the sim writes on exit
+  sim.Stop();
+  EXPECT_EQ(ReadAll(state.path() + "/unit1-current.xpc"), set);
+  EXPECT_EQ(ReadAll(state.path() + "/unit1-internal.kvn"), internal);
+  EXPECT_EQ(ReadAll(state.path() + "/unit1-card.kvn"), card);
+
+  // Korvan -> PC from a unit started with those files: everything comes back.
+  SimProcess again(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
+  PinSim(again);
+  m.EditValue(m.Ctrl(7, 2), 10);
+  m.ProcessChanges();
+  editor.presets().ClearPreset(kCardBank, 7);
+  boxes.clear();
+  ChooseConnect();
+  ASSERT_TRUE(WaitIdle());  // the saved port searches at once
+  Find<QRadioButton>("DirXoverToPc")->click();
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(m.Ctrl(7, 2).value, 120);
+  EXPECT_EQ(PackOf(editor, 1, kMediumSerial), set);
+  EXPECT_EQ(PackOf(editor, 0, kMediumSerial), internal);
+  EXPECT_EQ(PackOf(editor, 0, kMediumDisk), card);
 }
 
 }  // namespace
