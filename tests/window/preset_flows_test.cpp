@@ -13,6 +13,12 @@ namespace {
 
 class PresetFlowsTest : public TransferTest {
  protected:
+  // The factory bank fills the internal presets: start from empty banks.
+  void SetUp() override {
+    TransferTest::SetUp();
+    for (int bank : {kInternalBank, kCardBank})
+      for (int s = 0; s < kPresetsPerBank; ++s) editor.presets().ClearPreset(bank, s);
+  }
   // Stores name into slot of bank through the dialog's OK; true when the dialog closed.
   bool Store(int bank, int slot, const std::string& name, bool lock = false, bool sync = false) {
     auto form = flows.StoreItemClicked(bank, slot);
@@ -152,13 +158,13 @@ TEST_F(PresetFlowsTest, RecallRefusesEmptyAndLockedAndAsksAfterAnEdit) {
   EXPECT_EQ(ui.boxes[0].text, "Empty Preset! Nothing to Recall");
 
   ASSERT_TRUE(Store(kInternalBank, 4, "A"));
-  Edit(7, 2, 150);
+  Edit(7, 2, 77);
   ASSERT_TRUE(Store(kCardBank, 0, "B"));
   // Right after a store nothing is asked.
   ui.Clear();
   flows.RecallItemClicked(kInternalBank, 4);
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_NE(editor.model().Ctrl(7, 2).value, 150);
+  EXPECT_NE(editor.model().Ctrl(7, 2).value, 77);
 
   // After an edit: asked, No keeps the edit, Yes recalls.
   Edit(7, 2, 10);
@@ -169,7 +175,7 @@ TEST_F(PresetFlowsTest, RecallRefusesEmptyAndLockedAndAsksAfterAnEdit) {
   EXPECT_EQ(editor.model().Ctrl(7, 2).value, 10);
   ui.Answer(MsgResult::Yes);
   flows.RecallItemClicked(kCardBank, 0);
-  EXPECT_EQ(editor.model().Ctrl(7, 2).value, 150);
+  EXPECT_EQ(editor.model().Ctrl(7, 2).value, 77);
   EXPECT_EQ(editor.presets().CurrentPreset.bank, kCardBank);
 
   // A locked unit refuses with the error popup.
@@ -177,7 +183,7 @@ TEST_F(PresetFlowsTest, RecallRefusesEmptyAndLockedAndAsksAfterAnEdit) {
   editor.SetLockState(1);
   flows.RecallItemClicked(kInternalBank, 4);
   EXPECT_TRUE(ui.popupVisible);
-  EXPECT_EQ(editor.model().Ctrl(7, 2).value, 150);
+  EXPECT_EQ(editor.model().Ctrl(7, 2).value, 77);
 }
 
 }  // namespace
