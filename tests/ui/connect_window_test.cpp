@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -287,6 +289,47 @@ TEST_F(ConnectWindowTest, SynchronizeBothWaysMovesAllThreeSetsByteForByte) {
   EXPECT_EQ(PackOf(editor, 1, kMediumSerial), set);
   EXPECT_EQ(PackOf(editor, 0, kMediumSerial), internal);
   EXPECT_EQ(PackOf(editor, 0, kMediumDisk), card);
+}
+
+TEST_F(ConnectWindowTest, SoftwareUpdateSendsTheProgramWithAMovingBarAndNoCancel) {
+  TempDir state;
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
+  PinSim(sim);
+  const std::string program = dir.path() + "/UPDATE.BIN";
+  Bytes image(30000);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 3);
+  std::ofstream(program, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  ui.fileAnswer = [&](bool save, const std::string&) { return save ? std::string() : program; };
+  window.show();
+  ChooseConnect();
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+
+  ProgressWindow& progress = ui.progress();
+  auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+  std::vector<int> seen;  // the bar's positions while the update runs
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
+  bool cancelShown = false;
+  QTest::mouseClick(Find<QPushButton>("ButUpdate"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        cancelShown |= progress.findChild<QWidget*>(QStringLiteral("CancelBtn"))->isVisibleTo(&progress);
+        return !editor.Busy();
+      },
+      kSyncBoundMs));
+  EXPECT_EQ(ui.fileDialogs.back().title, "Update Korvan with file...");
+  EXPECT_EQ(ui.fileDialogs.back().defaultExtension, "BIN");
+  ASSERT_EQ(boxes, (std::vector<std::string>{"This will overwrite the Korvan\nwith a new program",
+                                             "Please Restart the Korvan"}));
+  EXPECT_FALSE(cancelShown);
+  EXPECT_EQ(progress.windowTitle(), QStringLiteral("Updating Software.."));
+  ASSERT_GT(seen.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), bar->maximum());
+  EXPECT_EQ(editor.RemoteMode(), 0);  // the restarting unit is no longer linked
+  sim.Stop();
+  EXPECT_EQ(ReadAll(state.path() + "/unit1-firmware.bin"), image);
 }
 
 }  // namespace
