@@ -86,7 +86,7 @@ void TVuMeter::Repaint(bool needed) {
 
 void TVuMeter::NoteProgress(int before) {
   if (state_.Progress() == before) return;
-  emit ProgressChanged(state_.Progress());
+  Q_EMIT ProgressChanged(state_.Progress());
   if (QAccessible::isActive()) {
     QAccessibleValueChangeEvent event(this, state_.Progress());
     QAccessible::updateAccessibility(&event);

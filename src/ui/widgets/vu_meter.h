@@ -67,7 +67,7 @@ class TVuMeter : public QWidget {
   // by the constructor; calling it again does nothing.
   static void InstallAccessibility();
 
- signals:
+ Q_SIGNALS:
   // Progress changed (the accessibility layer announces the new value).
   void ProgressChanged(int value);
 
