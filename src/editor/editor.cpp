@@ -140,6 +140,11 @@ void Editor::KeepUnitCopy(int code, std::span<const uint8_t> image) {
   Log(path.empty() ? "Backup failed: " + error : "Backup: " + path);
 }
 
+Screens& Editor::BuildScreens() {
+  if (!screens_) screens_ = std::make_unique<Screens>(model_);
+  return *screens_;
+}
+
 void Editor::Log(const std::string& line) {
   texter_.Print("%s", line.c_str());
 }

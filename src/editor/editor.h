@@ -32,6 +32,7 @@
 #include "transfer/chunk_codec.h"
 #include "transfer/transfer_host.h"
 #include "transfer/transfers.h"
+#include "window/screens.h"
 
 namespace korvan {
 
@@ -123,7 +124,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   // LinkHooks (and TransferHost): the connect dialog, the live exchange (status, changes) and the
   // transfer entries.
   void SetBusy(bool busy) override;
-  void ShowConnectDialog() override {}
+  void ShowConnectDialog() override { ui_.ShowConnectDialog(); }
   void OnStatusFrame(std::span<const uint8_t> frame) override;
   void OnParamChangesFrame(std::span<const uint8_t> frame) override;
   void OnDataBlockFrame(std::span<const uint8_t> f) override { transfers_.OnDataBlock(f); }
@@ -163,6 +164,10 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   const std::vector<std::string>& BackupsKept() const { return backupsKept_; }
   void RefreshDisplayPage() override { ui_.RefreshDisplayPage(); }
 
+  // The window's screens of bindings, built once by the window (BuildScreens); null before.
+  Screens* screens() { return screens_.get(); }
+  Screens& BuildScreens();
+
   // A line for the diagnostic log.
   void Log(const std::string& line);
 
@@ -194,6 +199,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   ConnectDialog connect_;
   std::unique_ptr<BackupStore> backups_;
   std::vector<std::string> backupsKept_;
+  std::unique_ptr<Screens> screens_;
   MainTimer mainTimer_;  // last: it starts ticking
 
   void ReadFactoryBank();
