@@ -71,6 +71,7 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive && currentPage()) currentPage()->ApplicationActivated();
   });
+  UpdateSelectColours();
   ShowPage(kRouting);
   setFixedSize(sizeHint());
 }
@@ -206,6 +207,8 @@ void MainWindow::BuildSelectBars(QWidget* client) {
     auto* b = Named(new QToolButton(client), name.c_str(),
                     Qs(std::string(input ? "Select input " : "Select output ") + ChannelCaption(c)));
     b->setText(ChannelCaption(c));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(20, 4));
     b->setCheckable(true);
     b->setAutoRaise(false);
     const int row = input ? c : c - 4;
@@ -315,6 +318,20 @@ void MainWindow::SelectButtonClicked(int channel) {
   ctx_.screens.binding(kScreenStrips, 20 + channel).Edit(1);
 }
 
+int MainWindow::ColourIndex(int channel) const {
+  const int source = channel >= 4 ? editor_.model().Ctrl(channel + 1, mc::Routing).value : 0;
+  return ChannelColourIndex(channel, source);
+}
+
+void MainWindow::UpdateSelectColours() {
+  for (int c = 0; c < kChannelCount; ++c) {
+    const Rgb rgb = kChannelColours[ColourIndex(c)];
+    QPixmap bar(20, 4);
+    bar.fill(QColor(rgb.r, rgb.g, rgb.b));
+    selectButtons_[c]->setIcon(QIcon(bar));
+  }
+}
+
 void MainWindow::SetDelayDisplayMode(int mode) {
   ctx_.delayDisplayMode = mode;
   (mode == 0 ? delayInTime_ : delayInDistance_)->setChecked(true);
@@ -348,7 +365,7 @@ void MainWindow::ShowAbout() {
   big.setBold(true);
   product->setFont(big);
   auto* version = Named(new QLabel(&about), "Version");
-  version->setText(QStringLiteral("Version %1.%2").arg(1).arg(16));
+  version->setText(QStringLiteral("Version " KORVAN_VERSION));
   for (QLabel* l : {product, version}) l->setAlignment(Qt::AlignCenter);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
   Named(buttons->button(QDialogButtonBox::Ok), "OKButton", QStringLiteral("OK"));

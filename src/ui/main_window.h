@@ -57,6 +57,12 @@ class MainWindow : public QMainWindow {
   // Presses or releases a select button without running its handler.
   void SetSelectPressed(int channel, bool pressed);
 
+  // The select buttons' colour bars: each output shows the colour of its source. The routing
+  // page calls it when a routing changes.
+  void UpdateSelectColours();
+  // The colour index of channel 0..9 (as its select button carries it).
+  int ColourIndex(int channel) const;
+
   // The "&Options" radio pair.
   void SetDelayDisplayMode(int mode);
   // Opens the help page with the system's default program.

@@ -43,6 +43,11 @@ std::vector<int> MuteCopyTargets(int channel) {
   return {};
 }
 
+int ChannelColourIndex(int channel, int outputSource) {
+  if (channel < 4) return channel < 0 ? 0 : channel;
+  return outputSource < 0 ? 0 : (outputSource > 3 ? 3 : outputSource);
+}
+
 const char* ChannelCaption(int channel) {
   static constexpr const char* kCaptions[kChannelCount] = {"A", "B", "C", "Sum", "1",
                                                            "2", "3", "4", "5", "6"};

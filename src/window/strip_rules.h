@@ -40,6 +40,16 @@ SelectEffect SelectButtonEffect(int currentScreen, int channel);
 // The channels a Shift-click on a mute box copies its state to ("Mute*" of A and of 1).
 std::vector<int> MuteCopyTargets(int channel);
 
+// The channel colour code: red, yellow, blue, green for A, B, C, Sum (and the outputs they feed),
+// black as a fifth entry the graphs do not use.
+struct Rgb {
+  int r, g, b;
+};
+inline constexpr Rgb kChannelColours[5] = {{255, 0, 0}, {255, 255, 0}, {0, 0, 255}, {0, 128, 0}, {0, 0, 0}};
+// A channel's colour index: its own for an input, its source (routing, clamped to 0..3) for an
+// output.
+int ChannelColourIndex(int channel, int outputSource);
+
 // The strip captions: "A", "B", "C", "Sum", "1".."6", and the component-name suffixes.
 const char* ChannelCaption(int channel);
 

@@ -71,5 +71,13 @@ TEST(StripRules, ShiftClickCopiesFromTheFirstInputAndTheFirstOutputOnly) {
   EXPECT_TRUE(MuteCopyTargets(9).empty());
 }
 
+TEST(StripRules, ColourIndexIsTheInputOrTheOutputsSource) {
+  EXPECT_EQ(ChannelColourIndex(2, 0), 2);
+  EXPECT_EQ(ChannelColourIndex(3, 1), 3);
+  EXPECT_EQ(ChannelColourIndex(4, 1), 1);
+  EXPECT_EQ(ChannelColourIndex(9, 3), 3);
+  EXPECT_EQ(ChannelColourIndex(9, 7), 3);  // a damaged routing value never leaves the table
+}
+
 }  // namespace
 }  // namespace korvan::test
