@@ -28,6 +28,7 @@
 #include "ui/preset_menus.h"
 #include "ui/pages/pages.h"
 #include "ui/qt_ui.h"
+#include "ui/widgets/vu_meter.h"
 
 namespace korvan {
 namespace {
@@ -288,7 +289,7 @@ void MainWindow::InstallUiTargets() {
 void MainWindow::ShowMeters(const MeterValues& v) {
   for (int c = 0; c < kChannelCount; ++c) {
     if (c == 3) continue;
-    // METER-PENDING strips_[c]->meter()->SetProgress(v.levels[c < 3 ? c : c - 1]);
+    strips_[c]->meter()->SetProgress(v.levels[c < 3 ? c : c - 1]);
     if (c >= 4) strips_[c]->limit()->setVisible(v.limits[c - 4]);
   }
   if (EditorPage* p = currentPage()) p->MetersChanged(v);

@@ -89,7 +89,7 @@ std::string LoadBackupQuestion(const BackupEntry& entry) {
 }
 
 bool LoadBackup(Editor& editor, const BackupEntry& entry) {
-  Filer f(editor);
+  Filer f(editor.chunks(), editor.ui(), editor.texter());
   f.fileType = entry.code == kSetCurrent ? kFileSet : kFileBank;
   f.fileName = entry.path;
   f.medium = kMediumDisk;
