@@ -291,6 +291,24 @@ TEST_F(ConnectWindowTest, SynchronizeBothWaysMovesAllThreeSetsByteForByte) {
   EXPECT_EQ(PackOf(editor, 0, kMediumDisk), card);
 }
 
+TEST_F(ConnectWindowTest, WithoutACardTheSequenceWarnsAndGoesOn) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--no-card"});
+  PinSim(sim);
+  const Bytes card = PackOf(editor, 0, kMediumDisk);
+  window.show();
+  ChooseConnect();
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+  editor.model().EditValue(editor.model().Ctrl(7, 2), 77);
+  editor.model().ProcessChanges();
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_EQ(boxes, std::vector<std::string>{"No Card Presets Found"});
+  EXPECT_EQ(PackOf(editor, 0, kMediumDisk), card);  // the editor's card bank kept
+  EXPECT_NE(editor.model().Ctrl(7, 2).value, 77);    // the unit's current set came after
+  EXPECT_TRUE(Find<QPushButton>("SyncNow")->isEnabled());
+}
+
 TEST_F(ConnectWindowTest, SoftwareUpdateSendsTheProgramWithAMovingBarAndNoCancel) {
   TempDir state;
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
