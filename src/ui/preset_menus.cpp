@@ -17,7 +17,6 @@
 namespace korvan {
 namespace {
 
-constexpr int kColumns = kPresetsPerBank / PresetMenus::kRows;
 
 // The item's image: a tick for a used slot, the 12 x 12 lock for a locked one.
 QIcon ItemIcon(bool checked, bool locked) {
