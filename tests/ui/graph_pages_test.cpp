@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include "core/manual_scheduler.h"
 #include "core/map_settings.h"
@@ -431,6 +432,47 @@ TEST_F(GraphPagesTest, EqHandleDragWritesFrequencyAndGainAndHidesWhileDragging) 
   QTest::mouseRelease(band2, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_TRUE(band2->drawn());
   EXPECT_EQ(band2->pos(), QPoint(EqHandlePos(320, 0).left, EqHandlePos(320, 0).top));
+}
+
+TEST_F(GraphPagesTest, AnUndrawnEqHandleKeepsTheMouseUntilReleased) {
+  // Through the window, as the windowing system delivers the mouse.
+  window.ShowPage(MainWindow::kEq);
+  Drain();
+  GraphHandle* band1 = HandleNamed("ImgBand1");
+  QWidget* page = band1->parentWidget();
+  QWindow* w = window.windowHandle();
+  auto at = [&](QPoint p) { return page->mapTo(&window, p); };
+  QTest::mousePress(w, Qt::LeftButton, {}, at(band1->pos() + QPoint(5, 5)));
+  EXPECT_TRUE(band1->dragging());
+  EXPECT_FALSE(band1->drawn());
+  QTest::mouseMove(w, at(QPoint(339, 124)));
+  EXPECT_EQ(C(1, mc::EqFreq(0)).value, 180);
+  EXPECT_EQ(C(1, mc::EqGain(0)).value, 100);
+  QTest::mouseMove(w, at(QPoint(40, 190)));  // over the fields, far from the handle
+  EXPECT_EQ(C(1, mc::EqFreq(0)).value, 0);
+  EXPECT_EQ(C(1, mc::EqGain(0)).value, 0);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, at(QPoint(40, 190)));
+  EXPECT_FALSE(band1->dragging());
+  EXPECT_TRUE(band1->drawn());
+}
+
+TEST_F(GraphPagesTest, InsertAddsABandOnlyOnTheEqPage) {
+  Set(1, mc::EqGain(0), 170);
+  Drain();
+  window.ShowPage(MainWindow::kDisplay);
+  QTest::keyClick(window.page(MainWindow::kDisplay), Qt::Key_Insert);
+  Drain();
+  EXPECT_EQ(C(1, mc::EqBandsShown).value, 0);
+  window.ShowPage(MainWindow::kEq);
+  Drain();
+  QTest::keyClick(window.page(MainWindow::kEq), Qt::Key_Insert);
+  Drain();
+  EXPECT_EQ(C(1, mc::EqBandsShown).value, 1);
+  Set(1, mc::EqGain(1), 140);
+  Drain();
+  QTest::keyClick(window.page(MainWindow::kEq), Qt::Key_Delete, Qt::ControlModifier);
+  Drain();
+  EXPECT_EQ(C(1, mc::EqBandsShown).value, 0);
 }
 
 TEST_F(GraphPagesTest, BandsAreAddedDeletedAndRemovedWhenFlat) {

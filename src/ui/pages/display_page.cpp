@@ -99,10 +99,10 @@ DisplayPage::DisplayPage(PageContext& context)
   const char* initial[kInputNameCount] = {"INPUT A", "INPUT B", "INPUT C", "SUM"};
   for (int i = 0; i < kInputNameCount; ++i) {
     const int y = 70 + 22 * i;
-    AddCaption(this, QString::fromLatin1(captions[i]), 4, y + 3, 34);
+    AddCaption(this, QString::fromLatin1(captions[i]), 4, y + 3, 38);
     auto* f = Named(new NameEdit(this), fieldNames[i], QString::fromLatin1(captions[i]));
     f->setText(QString::fromLatin1(initial[i]));
-    f->setGeometry(38, y, 76, 20);
+    f->setGeometry(42, y, 72, 20);
     connect(f, &QLineEdit::editingFinished, this, [this, i] { CommitName(i); });
     names_[i] = f;
   }
