@@ -434,6 +434,38 @@ TEST_F(GraphPagesTest, EqHandleDragWritesFrequencyAndGainAndHidesWhileDragging) 
   EXPECT_EQ(band2->pos(), QPoint(EqHandlePos(320, 0).left, EqHandlePos(320, 0).top));
 }
 
+TEST_F(GraphPagesTest, DynamicEqHandleAndFieldsFollowTheShownChannel) {
+  window.ShowPage(MainWindow::kDyn1);
+  QTest::mouseClick(window.selectButton(5), Qt::LeftButton);  // output 2
+  Drain();
+  GraphHandle* handle = HandleNamed("ImgDyn1");
+  QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(handle->drawn());
+  QTest::mouseMove(handle, QPoint(339, 94 - 30) - handle->pos());
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(handle->drawn());
+  EXPECT_EQ(C(6, mc::DynEqFreq).value, 180);
+  EXPECT_EQ(C(6, mc::DynEqGain).value, 200);
+  EXPECT_EQ(C(1, mc::DynEqGain).value, 150);
+  EXPECT_EQ(Find<QLineEdit>("DynGain")->text(), QStringLiteral("5 dB"));
+  EXPECT_EQ(handle->pos(), QPoint(EqHandlePos(180, 200).left, EqHandlePos(180, 200).top));
+
+  // A kind received from the unit switches the fields and writes nothing back.
+  editor.model().EditedFlag = false;
+  ASSERT_TRUE(editor.model().ApplyReceivedEntry(6, mc::DynEqKind, 2));
+  Drain();
+  EXPECT_EQ(Find<QComboBox>("DynKind")->currentText(), QStringLiteral("High Shelving"));
+  EXPECT_TRUE(Find<QLineEdit>("DynQ")->isHidden());
+  EXPECT_FALSE(Find<QComboBox>("DynEqdB")->isHidden());
+  EXPECT_EQ(Find<QLabel>("lblDynQdB")->text(), QStringLiteral("Slope"));
+  EXPECT_FALSE(editor.model().EditedFlag);
+  Click("DynGainSpin", true, 3);
+  EXPECT_EQ(C(6, mc::DynEqGain).value, 203);
+  Type(Find<QLineEdit>("DynFreq"), QStringLiteral("loud"));  // kept as typed, nothing written
+  EXPECT_EQ(C(6, mc::DynEqFreq).value, 180);
+  EXPECT_EQ(Find<QLineEdit>("DynFreq")->text(), QStringLiteral("loud"));
+}
+
 TEST_F(GraphPagesTest, AnUndrawnEqHandleKeepsTheMouseUntilReleased) {
   // Through the window, as the windowing system delivers the mouse.
   window.ShowPage(MainWindow::kEq);
