@@ -146,9 +146,13 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost {
   // Backups: the editor's own copy of a data set (before a received one replaces it) and a
   // copy received from the unit (before it is overwritten). Each logs "Backup: PATH".
   void KeepEditorCopy(int code);
-  void KeepUnitCopy(int code, std::span<const uint8_t> image);
-  // The paths of every backup kept so far.
+  // False (error says why) when the copy could not be written: what it guards must not go.
+  bool KeepUnitCopy(int code, std::span<const uint8_t> image, std::string& error);
+  // A data set the unit did not send for its backup (no card): there was nothing to keep.
+  void NoteBackupSkipped(int code);
+  // The paths of every backup kept so far, and the data sets skipped.
   const std::vector<std::string>& BackupsKept() const { return backupsKept_; }
+  const std::vector<int>& BackupsSkipped() const { return backupsSkipped_; }
   void RefreshDisplayPage() override { ui_.RefreshDisplayPage(); }
 
   // A line for the diagnostic log.
@@ -182,6 +186,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost {
   ConnectDialog connect_;
   std::unique_ptr<BackupStore> backups_;
   std::vector<std::string> backupsKept_;
+  std::vector<int> backupsSkipped_;
   MainTimer mainTimer_;  // last: it starts ticking
 
   void ReadFactoryBank();

@@ -48,6 +48,10 @@ void Filer::SendBlock() {
     return;
   }
   const unsigned n = std::min<size_t>(size, buffer.size());
+  if (!BlockProtocolCarries(n)) {
+    error = kFilerIllegalData;  // its block numbers would wrap
+    return;
+  }
   const int total = static_cast<int>(BlockCount(n));
   if (blockNo < 0 || blockNo >= total) {
     // A request past the image's end: there is nothing there to send.
@@ -59,6 +63,7 @@ void Filer::SendBlock() {
       DataBlockFrame(std::span<const uint8_t>(buffer.data(), n), fileType,
                      editor_.sender().Device(), static_cast<unsigned>(blockNo));
   editor_.port().WriteFrame(frame);
+  editor_.transfers().NoteSent(frame);
   if (blockNo < total - 1) {
     editor_.connect().StartDownloadTimer();
     return;
@@ -80,7 +85,13 @@ void Filer::SendBlock() {
 
 void Filer::RequestBlock() {
   if (medium < 1 || medium > 3) return;
-  editor_.sender().SendBlockRequest(fileType, blockNo);
+  Transfers& t = editor_.transfers();
+  // A block request for block 0 starts the internal bank: the card bank's block 0 is asked for
+  // again by name, or the unit would answer with the wrong bank.
+  if (blockNo == 0 && t.receivingSet == kSetCard)
+    t.RequestFile(kKindBank, kCardPresetsName);
+  else
+    t.RequestBlock(fileType, blockNo);
   editor_.connect().StartUploadTimer();
 }
 
@@ -147,8 +158,11 @@ void Filer::FinishReceive() {
   const bool decoded = error == 0;
   if (decoded && t.backingUp) {
     CloseProgress();
-    editor_.KeepUnitCopy(t.receivingSet, std::span<const uint8_t>(buffer.data(), size));
-    editor_.connect().ContinueBackup(t.receivingSet);
+    std::string why;
+    if (editor_.KeepUnitCopy(t.receivingSet, std::span<const uint8_t>(buffer.data(), size), why))
+      editor_.connect().ContinueBackup(t.receivingSet);
+    else
+      editor_.connect().BackupFailed(why);
     return;
   }
   if (decoded && t.keepReceived) {

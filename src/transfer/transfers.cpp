@@ -1,5 +1,7 @@
 #include "transfer/transfers.h"
 
+#include <algorithm>
+
 #include "editor/editor.h"
 #include "link/sysex.h"
 #include "transfer/block_stream.h"
@@ -19,6 +21,27 @@ void Transfers::LogConnected() {
     editor_.texter().Print("Connected thru COM port %d", editor_.port().openedPort);
   else
     editor_.Log("Connected thru MIDI");
+}
+
+void Transfers::RequestBlock(int kind, int block) {
+  editor_.sender().SendBlockRequest(kind, block);
+  NoteSent(MakeBlockRequest(editor_.sender().Device(), kind, block));
+}
+
+void Transfers::RequestFile(int kind, std::string_view name) {
+  editor_.sender().SendFileRequest(kind, name);
+  NoteSent(MakeFileRequest(editor_.sender().Device(), kind, name));
+}
+
+bool Transfers::Echoed(std::span<const uint8_t> frame) {
+  const bool running = receivingSet != 0 || !stopServing;
+  if (!running || lastSent_.empty() ||
+      !std::equal(frame.begin(), frame.end(), lastSent_.begin(), lastSent_.end()))
+    return false;
+  lastSent_.clear();
+  editor_.connect().AbandonTransfers();
+  editor_.ui().MessageBox("COM port in loop mode ?!?!", MsgIcon::Error, MsgButtons::Ok);
+  return true;
 }
 
 void Transfers::ServeBlockRequest(int type, int block) {
@@ -82,13 +105,14 @@ void Transfers::ReceiveDataSet(int linkKind, int code) {
     return;
   }
   if (code == kSetCard)
-    editor_.sender().SendFileRequest(kKindBank, kCardPresetsName);
+    RequestFile(kKindBank, kCardPresetsName);
   else
-    editor_.sender().SendBlockRequest(receiver.fileType, 0);
+    RequestBlock(receiver.fileType, 0);
   editor_.connect().StartUploadTimer();
 }
 
 void Transfers::OnDataBlock(std::span<const uint8_t> frame) {
+  if (Echoed(frame)) return;
   editor_.connect().StopUploadTimer();
   if (frame.size() < kDataBlockOverhead) return;
   if (frame[8] != 1 || receiveCancelled) return;
@@ -104,12 +128,14 @@ void Transfers::OnEntryList(std::span<const uint8_t>) {
 }
 
 void Transfers::OnBlockRequest(std::span<const uint8_t> frame) {
+  if (Echoed(frame)) return;
   editor_.connect().StopDownloadTimer();
   if (frame.size() < 11 || stopServing) return;
   ServeBlockRequest(frame[7], Join14(frame[8], frame[9]));
 }
 
 void Transfers::OnFileRequest(std::span<const uint8_t> frame) {
+  if (Echoed(frame)) return;
   editor_.connect().StopUploadTimer();
   if (frame.size() < 9) return;
   sender.medium = kMediumSerial;
