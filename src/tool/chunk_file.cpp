@@ -1,7 +1,7 @@
 #include "tool/chunk_file.h"
 
 #include "transfer/file_kind.h"
-#include "transfer/safe_file.h"
+#include "core/safe_file.h"
 
 namespace korvan::tool {
 

@@ -12,7 +12,7 @@
 #include "tool/commands.h"
 #include "tool/tool_ui.h"
 #include "transfer/file_kind.h"
-#include "transfer/safe_file.h"
+#include "core/safe_file.h"
 
 namespace korvan::tool {
 namespace {

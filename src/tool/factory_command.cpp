@@ -8,7 +8,7 @@
 #include "tool/tool_ui.h"
 #include "transfer/factory_bank.h"
 #include "transfer/file_kind.h"
-#include "transfer/safe_file.h"
+#include "core/safe_file.h"
 
 namespace korvan::tool {
 namespace {

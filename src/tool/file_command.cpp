@@ -14,7 +14,7 @@
 #include "tool/tool_ui.h"
 #include "tool/value_text.h"
 #include "transfer/file_kind.h"
-#include "transfer/safe_file.h"
+#include "core/safe_file.h"
 
 namespace korvan::tool {
 namespace {

@@ -10,7 +10,7 @@
 #include "transfer/backup_store.h"
 #include "transfer/block_stream.h"
 #include "transfer/file_kind.h"
-#include "transfer/safe_file.h"
+#include "core/safe_file.h"
 #include "transfer/transfers.h"
 
 namespace korvan::tool {

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "transfer/safe_file.h"
+#include "core/safe_file.h"
 #include "transfer/transfers.h"
 
 namespace korvan {

@@ -7,7 +7,7 @@
 #include "transfer/block_stream.h"
 #include "transfer/chunk_codec.h"
 #include "transfer/file_kind.h"
-#include "transfer/safe_file.h"
+#include "core/safe_file.h"
 
 namespace korvan {
 

@@ -143,6 +143,14 @@ grep -q 'the unit sent no card presets (no card); there is no card backup' updat
   fail "no word of the missing card backup: $(cat update.err)"
 [[ $(grep -c 'backup kept in' update.err) -eq 2 ]] || fail "not two backups without a card"
 
+# A port another program holds.
+flock "$port" sleep 30 &
+holder=$!
+sleep 0.2
+expect_fail 1 "$port is in use by another program" scan --port "$port"
+kill $holder
+wait $holder 2>/dev/null || true
+
 # An echoing line: the editor's box, exit 1, for a search and for a transfer.
 launch_sim --baud 0 --state state --echo
 expect_fail 1 '^korvan-tool scan: COM port in loop mode ?!?!$' scan --port "$port"

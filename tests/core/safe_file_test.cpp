@@ -1,7 +1,7 @@
 // Reading and writing files: only regular files are read or replaced, and the backup folder's
 // pruning keeps the newest copies by the time they were written.
 
-#include "transfer/safe_file.h"
+#include "core/safe_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/ini_settings.h"
 #include "support/temp_dir.h"
 #include "transfer/backup_store.h"
 
@@ -36,6 +37,10 @@ TEST(SafeFileTest, OnlyARegularFileIsReadOrReplaced) {
     // A FIFO without a writer must not block the read either.
     EXPECT_EQ(ReadRegularFile(d + name, got, error), FileFault::NotRegular) << name;
   }
+  // The settings file is saved the same way (and a FIFO in its place is not waited on).
+  IniSettings settings(d + "/fifo-link.xpc");
+  settings.WriteInt("Remote", "InSync", 1);
+  EXPECT_FALSE(settings.Flush());
   EXPECT_TRUE(fs::is_fifo(d + "/fifo"));
   EXPECT_TRUE(fs::is_symlink(d + "/fifo-link.xpc"));
   EXPECT_TRUE(fs::is_symlink(d + "/null-link.kvn"));
