@@ -65,6 +65,13 @@ class Ui {
   // filter is a list like "Preset Bank (*.kvn)".
   virtual std::string AskOpenFileName(const std::string& filter) = 0;
   virtual std::string AskSaveFileName(const std::string& filter) = 0;
+
+  // The main window's caption and whether "Quick Synchronize To KVN" may be used.
+  virtual void MainCaption(const std::string& /*caption*/, bool /*quickSyncEnabled*/) {}
+  // The connect dialog's state (ConnectView, the found units) changed: redraw it.
+  virtual void ConnectViewChanged() {}
+  // Shows the connect dialog, as the "&Connect" menu does.
+  virtual void ShowConnectDialog() {}
 };
 
 // A Ui that shows nothing and answers every box with its first button (OK, Yes, Abort).

@@ -140,6 +140,11 @@ void Editor::NoteBackupSkipped(int code) {
   Log(std::string("Backup: no ") + DataSetName(code) + " presets in the unit");
 }
 
+Screens& Editor::BuildScreens() {
+  if (!screens_) screens_ = std::make_unique<Screens>(model_);
+  return *screens_;
+}
+
 void Editor::Log(const std::string& line) {
   texter_.Print("%s", line.c_str());
 }

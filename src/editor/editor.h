@@ -31,6 +31,7 @@
 #include "transfer/connect_dialog.h"
 #include "transfer/file_commands.h"
 #include "transfer/transfers.h"
+#include "window/screens.h"
 
 namespace korvan {
 
@@ -121,7 +122,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost {
 
   // LinkHooks: the connect dialog, the live exchange (status, changes) and the transfer entries.
   void SetBusy(bool busy) override;
-  void ShowConnectDialog() override {}
+  void ShowConnectDialog() override { ui_.ShowConnectDialog(); }
   void OnStatusFrame(std::span<const uint8_t> frame) override;
   void OnParamChangesFrame(std::span<const uint8_t> frame) override;
   void OnDataBlockFrame(std::span<const uint8_t> f) override { transfers_.OnDataBlock(f); }
@@ -155,6 +156,10 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost {
   const std::vector<int>& BackupsSkipped() const { return backupsSkipped_; }
   void RefreshDisplayPage() override { ui_.RefreshDisplayPage(); }
 
+  // The window's screens of bindings, built once by the window (BuildScreens); null before.
+  Screens* screens() { return screens_.get(); }
+  Screens& BuildScreens();
+
   // A line for the diagnostic log.
   void Log(const std::string& line);
 
@@ -187,6 +192,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost {
   std::unique_ptr<BackupStore> backups_;
   std::vector<std::string> backupsKept_;
   std::vector<int> backupsSkipped_;
+  std::unique_ptr<Screens> screens_;
   MainTimer mainTimer_;  // last: it starts ticking
 
   void ReadFactoryBank();

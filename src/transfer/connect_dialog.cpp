@@ -30,6 +30,7 @@ void ConnectDialog::SetBusy(bool busy) {
   editor_.ui().BusyCursor(busy);
   view.enabled = !busy;
   if (!busy) view.stayInSyncEnabled = true;
+  editor_.ui().ConnectViewChanged();
 }
 
 void ConnectDialog::Open(const Settings& settings) {
@@ -81,6 +82,7 @@ void ConnectDialog::Close(Settings& settings) {
     view.mainCaption = "Korvan Remote: Stand Alone Mode";
     view.quickSyncEnabled = false;
   }
+  editor_.ui().MainCaption(view.mainCaption, view.quickSyncEnabled);
   editor_.SetMainWindowVisible(true);
   settings.WriteInt("Communication", "Medium", 1);
   settings.WriteInt("Communication", "ComPort", port.openedPort);

@@ -13,6 +13,8 @@ namespace {
 
 // Counts how often a binding was asked to show a value, and the last value.
 struct CountingBinding : BRWin {
+  // A following binding that is never attached: the test points the control at it by hand.
+  explicit CountingBinding(Model& model) : BRWin(model, "", 0, 0, kBindingFollow) {}
   void Show(int v) override {
     ++shows;
     last = v;
@@ -46,7 +48,7 @@ TEST_F(ModelTest, SetValueClampsAndIgnoresTheCurrentValue) {
 
 TEST_F(ModelTest, RepeatedChangesCoalesceIntoOneQueueEntryAndOneSend) {
   host.acceptSends = true;
-  CountingBinding view;
+  CountingBinding view{model};
   MCtrl& gain = C(7, mc::Level);
   gain.binding = &view;
   model.SetValue(gain, 100, NOTIFY_FULL);
@@ -140,7 +142,7 @@ TEST_F(ModelTest, NotificationDuringOwnPassMergesInsteadOfQueueingAgain) {
 }
 
 TEST_F(ModelTest, RefusedEditsWhileLockedShowPopupAndRedisplay) {
-  CountingBinding view;
+  CountingBinding view{model};
   MCtrl& gain = C(3, mc::Level);
   gain.binding = &view;
   host.lock = 1;
