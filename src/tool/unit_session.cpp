@@ -16,6 +16,8 @@ namespace {
 // Bounds that only keep a broken line from hanging the tool: the editor's own timers end every
 // transfer that stalls much sooner.
 constexpr int64_t kTransferBoundMs = 30 * 60 * 1000;
+// What may still be queued for the port when a transfer is over: a data block or a few frames.
+constexpr int kSendWaitMs = 10000;
 
 }  // namespace
 
@@ -87,12 +89,13 @@ bool UnitSession::Connect(const std::string& port, int device, std::string& erro
 }
 
 void UnitSession::StartStats() {
-  startCounts_ = ports_.counts;
+  startCounts_ = ports_.Counts();
   startMs_ = loop_.NowMs();
+  failedAtStart_ = editor_.port().FailedWrites();
 }
 
 void UnitSession::EndStats() {
-  endCounts_ = ports_.counts;
+  endCounts_ = ports_.Counts();
   endMs_ = loop_.NowMs();
 }
 
@@ -107,6 +110,9 @@ std::string UnitSession::StatsLine() const {
 
 bool UnitSession::RunUntilDone(const std::function<bool()>& done, std::string& error) {
   const bool ok = loop_.RunUntil([&] { return done() || !ui_.lastBox.empty(); }, kTransferBoundMs);
+  // The command ends when the transfer does: the frames still queued for the port (the last
+  // block of a send) go out first.
+  const bool sent = editor_.port().WaitSent(kSendWaitMs);
   EndStats();
   ui_.EndProgressLine();
   if (!ui_.lastBox.empty() && !done()) {
@@ -115,6 +121,10 @@ bool UnitSession::RunUntilDone(const std::function<bool()>& done, std::string& e
   }
   if (!ok) {
     error = "the transfer did not end";
+    return false;
+  }
+  if (!sent || editor_.port().FailedWrites() != failedAtStart_) {
+    error = "the port did not take every frame (a write timed out or the line hung up)";
     return false;
   }
   return true;
@@ -144,6 +154,7 @@ bool UnitSession::Pull(int code, std::vector<uint8_t>& image, std::string& error
 
 bool UnitSession::BackUp(int mask, std::string& error) {
   bool done = false;
+  StartStats();
   ui_.lastBox.clear();
   editor_.SetBusy(true);
   editor_.transfers().sequenceRunning = false;
@@ -170,6 +181,7 @@ bool UnitSession::Push(int code, const std::vector<uint8_t>& image, std::string&
 }
 
 void UnitSession::WaitForLine(int ms) {
+  editor_.port().WaitSent(kSendWaitMs);
   if (PortDevice* device = editor_.port().Device(); device && device->Fd() >= 0)
     ::tcdrain(device->Fd());
   // The bytes of both directions share one 38400 8N1 line (10 bits a byte): the last cannot

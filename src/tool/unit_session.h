@@ -49,8 +49,9 @@ class UnitSession {
   void EndStats();
   // Waits until everything written has left the port, then ms more.
   void WaitForLine(int ms);
-  // Runs the loop until done() or a message box; false (error = the box) on a box. Boxes shown
-  // before it (the start of a transfer) count too: the caller clears lastBox first.
+  // Runs the loop until done() or a message box, then waits for the port's queue; false (error =
+  // the box) on a box, and when a write of the transfer failed. Boxes shown before it (the start
+  // of a transfer) count too: the caller clears lastBox first.
   bool RunUntilDone(const std::function<bool()>& done, std::string& error);
 
   PosixPortSystem posix_;
@@ -60,6 +61,7 @@ class UnitSession {
   Editor editor_;
   ByteCounts startCounts_, endCounts_;
   int64_t startMs_ = 0, endMs_ = 0;
+  uint64_t failedAtStart_ = 0;  // the port's failed writes when the transfer started
 };
 
 }  // namespace korvan::tool

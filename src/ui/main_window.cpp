@@ -365,7 +365,7 @@ void MainWindow::ShowAbout() {
   big.setBold(true);
   product->setFont(big);
   auto* version = Named(new QLabel(&about), "Version");
-  version->setText(QStringLiteral("Version %1.%2").arg(1).arg(16));
+  version->setText(QStringLiteral("Version " KORVAN_VERSION));
   for (QLabel* l : {product, version}) l->setAlignment(Qt::AlignCenter);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
   Named(buttons->button(QDialogButtonBox::Ok), "OKButton", QStringLiteral("OK"));
