@@ -187,7 +187,7 @@ void UnitSession::WaitForLine(int ms) {
   // The bytes of both directions share one 38400 8N1 line (10 bits a byte): the last cannot
   // have left before their line time from the start, whatever the port reported (a
   // pseudo-terminal does not pace).
-  const ByteCounts& now = ports_.counts;
+  const ByteCounts now = ports_.Counts();
   const uint64_t bytes = (now.sent - startCounts_.sent) + (now.received - startCounts_.received);
   const int64_t lineEnd = startMs_ + static_cast<int64_t>((bytes * 10 * 1000 + 38399) / 38400);
   const int64_t wait = std::max<int64_t>(0, lineEnd - loop_.NowMs()) + ms;
