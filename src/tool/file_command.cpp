@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/manual_scheduler.h"
+#include "core/safe_file.h"
 #include "editor/editor.h"
 #include "model/control_ids.h"
 #include "model/processing_estimate.h"
@@ -14,7 +15,6 @@
 #include "tool/tool_ui.h"
 #include "tool/value_text.h"
 #include "transfer/file_kind.h"
-#include "core/safe_file.h"
 
 namespace korvan::tool {
 namespace {
@@ -62,7 +62,7 @@ int Info(const std::string& path) {
     std::cout << "kind\tbank\n";
     PrintChunk(file->bank.header);
     // The slots as the editor holds them once the bank is read into a bank of its own.
-    Filer f(s.editor);
+    Filer f(s.editor.chunks(), s.editor.ui(), s.editor.texter());
     f.fileType = kFileBank;
     f.medium = kMediumDisk;
     f.buffer = file->bytes;
@@ -219,7 +219,7 @@ int Import(const std::string& jsonPath, const std::string& outPath) {
     std::cerr << error << '\n';
     return 1;
   }
-  Filer f(s.editor);
+  Filer f(s.editor.chunks(), s.editor.ui(), s.editor.texter());
   f.fileType = fileType;
   f.fileName = outPath;
   f.buffer = std::move(bytes);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/connect_dialog.h"
 #include "tool/port_option.h"
-#include "transfer/connect_dialog.h"
 #include "transfer/transfers.h"
 
 namespace korvan::tool {
