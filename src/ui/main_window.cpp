@@ -294,6 +294,9 @@ void MainWindow::ShowPage(int index) {
   if (index < 0 || index >= kPageCount) return;
   stack_->setCurrentIndex(index);
   tabs_->button(index)->setChecked(true);
+  // Every page starts from enabled select buttons; the pages that need fewer disable them.
+  for (QToolButton* b : selectButtons_)
+    if (b) b->setEnabled(true);
   pages_[index]->PageShown();
 }
 
