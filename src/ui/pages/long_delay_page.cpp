@@ -29,18 +29,18 @@ class LongDelayPage : public EditorPage {
   explicit LongDelayPage(PageContext& context)
       : EditorPage(context, kScreenLongDelay, "TabLongDelay") {
     auto* inHead = new QLabel(QStringLiteral("In Delay"), this);
-    inHead->setGeometry(26, 0, 100, 14);
+    inHead->setGeometry(30, 0, 100, 14);
     auto* outHead = new QLabel(QStringLiteral("Out Delay"), this);
     outHead->setGeometry(162, 0, 100, 14);
     const StepField::Scale scale = Scale();
     for (int c = 0; c < 4; ++c) {
       const std::string box = std::string("Delay") + kInputs[c];
       auto* label = new QLabel(QString::fromLatin1(kInputs[c]), this);
-      label->setGeometry(2, RowY(c), 24, 21);
+      label->setGeometry(1, RowY(c), 29, 21);
       inputs_[c] = new StepField(ctx, this, box.c_str(), ("DelaySpin" + std::string(kInputs[c])).c_str(),
                                  QStringLiteral("Delay of input %1").arg(QLatin1String(kInputs[c])),
                                  Binding(box), scale);
-      inputs_[c]->Place(26, RowY(c), 64);
+      inputs_[c]->Place(30, RowY(c), 60);
       Wire(inputs_[c], box, false);
       inOn_[c] = OnBox(("cbInDelOn" + std::to_string(c + 1)).c_str(),
                        QStringLiteral("Delay of input %1 on").arg(QLatin1String(kInputs[c])), 108, RowY(c));
