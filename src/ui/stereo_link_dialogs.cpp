@@ -47,8 +47,12 @@ OutStLinkForm::OutStLinkForm(QWidget* parent) : QDialog(parent) {
   for (int mode = 1; mode <= 3; ++mode) cbLost_->addItem(Qs(OutStereoLinkLoss(mode)));
   cbLost_->setVisible(false);
   layout->addWidget(Buttons(this));
-  connect(this, &QDialog::accepted, this, [this] { if (onOk) onOk(); });
-  connect(this, &QDialog::rejected, this, [this] { if (onCancel) onCancel(); });
+  connect(this, &QDialog::accepted, this, [this] {
+    if (onOk) onOk();
+  });
+  connect(this, &QDialog::rejected, this, [this] {
+    if (onCancel) onCancel();
+  });
 }
 
 void OutStLinkForm::Open(int operatingMode) {
@@ -80,8 +84,12 @@ InStLinkForm::InStLinkForm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Buttons(this));
   connect(cbSet_, &QComboBox::currentIndexChanged, this,
           [this](int item) { stLost_->setText(Qs(InStereoLinkLoss(item))); });
-  connect(this, &QDialog::accepted, this, [this] { if (onOk) onOk(cbSet_->currentIndex()); });
-  connect(this, &QDialog::rejected, this, [this] { if (onCancel) onCancel(); });
+  connect(this, &QDialog::accepted, this, [this] {
+    if (onOk) onOk(cbSet_->currentIndex());
+  });
+  connect(this, &QDialog::rejected, this, [this] {
+    if (onCancel) onCancel();
+  });
 }
 
 void InStLinkForm::Open(int item) {

@@ -24,9 +24,11 @@ std::vector<HandlePlace> LayoutLongHandles(bool outputs, const std::array<int, 6
   std::vector<HandlePlace> shown;
   if (outputs) {
     for (int r = 0; r < 6; ++r)
-      shown.push_back({r, std::clamp(sources[r], 0, 3), HandleLeft(outputDelays[r], kLongHandleScale)});
+      shown.push_back(
+          {r, std::clamp(sources[r], 0, 3), HandleLeft(outputDelays[r], kLongHandleScale)});
   } else {
-    for (int r = 0; r < 4; ++r) shown.push_back({r, r, HandleLeft(inputDelays[r], kLongHandleScale)});
+    for (int r = 0; r < 4; ++r)
+      shown.push_back({r, r, HandleLeft(inputDelays[r], kLongHandleScale)});
   }
   return shown;
 }
@@ -35,7 +37,8 @@ std::vector<HandlePlace> LayoutShortHandles(const std::array<int, 6>& sources,
                                             const std::array<int, 6>& shortDelays) {
   std::vector<HandlePlace> shown;
   for (int r = 0; r < 6; ++r)
-    shown.push_back({r, std::clamp(sources[r], 0, 3), HandleLeft(shortDelays[r], kShortHandleScale)});
+    shown.push_back(
+        {r, std::clamp(sources[r], 0, 3), HandleLeft(shortDelays[r], kShortHandleScale)});
   return shown;
 }
 

@@ -9,8 +9,12 @@ namespace korvan {
 namespace {
 
 // trunc(-2 L + 0.5): the pixel distance of level L dB below 0 dB.
-int Pixels(double level) { return static_cast<int>(std::trunc(-2.0 * level + 0.5)); }
-CurvePoint At(double input, double output) { return {179 - Pixels(input), Pixels(output)}; }
+int Pixels(double level) {
+  return static_cast<int>(std::trunc(-2.0 * level + 0.5));
+}
+CurvePoint At(double input, double output) {
+  return {179 - Pixels(input), Pixels(output)};
+}
 
 }  // namespace
 
@@ -49,20 +53,18 @@ TransferCurve LimiterCurve(int thresholdStep) {
 
 const std::vector<AxisLabel>& Dyn2AxisLabels() {
   static const std::vector<AxisLabel> labels = {
-      {"-90", 160, 190}, {"-75", 190, 190}, {"-60", 220, 190}, {"-45", 250, 190},
-      {"-30", 280, 190}, {"-15", 312, 190}, {"0", 343, 190},   {"0", 153, 2},
-      {"-15", 147, 30},  {"-30", 147, 60},  {"-45", 147, 90},  {"-60", 147, 120},
-      {"-75", 147, 150}, {"-90", 147, 180},
+      {"-90", 160, 190}, {"-75", 190, 190}, {"-60", 220, 190}, {"-45", 250, 190}, {"-30", 280, 190},
+      {"-15", 312, 190}, {"0", 343, 190},   {"0", 153, 2},     {"-15", 147, 30},  {"-30", 147, 60},
+      {"-45", 147, 90},  {"-60", 147, 120}, {"-75", 147, 150}, {"-90", 147, 180},
   };
   return labels;
 }
 
 const std::vector<AxisLabel>& LimiterAxisLabels() {
   static const std::vector<AxisLabel> labels = {
-      {"-36", 248, 190}, {"-30", 278, 190}, {"-24", 308, 190}, {"-18", 338, 190},
-      {"-12", 368, 190}, {"-6", 401, 190},  {"0", 431, 190},   {"0", 241, 2},
-      {"-6", 240, 30},   {"-12", 235, 60},  {"-18", 235, 90},  {"-24", 235, 120},
-      {"-30", 235, 150}, {"-36", 235, 180},
+      {"-36", 248, 190}, {"-30", 278, 190}, {"-24", 308, 190}, {"-18", 338, 190}, {"-12", 368, 190},
+      {"-6", 401, 190},  {"0", 431, 190},   {"0", 241, 2},     {"-6", 240, 30},   {"-12", 235, 60},
+      {"-18", 235, 90},  {"-24", 235, 120}, {"-30", 235, 150}, {"-36", 235, 180},
   };
   return labels;
 }

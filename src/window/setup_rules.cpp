@@ -23,13 +23,20 @@ RoutingLine RoutingLineFor(int output, int source) {
 
 SummerPictures SummerPicturesFor(int item) {
   switch (item) {
-    case 1: return {true, false, false};
-    case 2: return {false, true, false};
-    case 3: return {false, false, true};
-    case 4: return {true, true, false};
-    case 5: return {true, false, true};
-    case 6: return {false, true, true};
-    default: return {};
+    case 1:
+      return {true, false, false};
+    case 2:
+      return {false, true, false};
+    case 3:
+      return {false, false, true};
+    case 4:
+      return {true, true, false};
+    case 5:
+      return {true, false, true};
+    case 6:
+      return {false, true, true};
+    default:
+      return {};
   }
 }
 
@@ -61,19 +68,27 @@ OutLinkAction OutStereoLinkClicked(bool ticked, bool userChange, int operatingMo
 
 std::string OutStereoLinkLoss(int operatingMode) {
   switch (operatingMode) {
-    case 1: return "  456";
-    case 2: return "2 4 6";
-    case 3: return "3456";
-    default: return "";
+    case 1:
+      return "  456";
+    case 2:
+      return "2 4 6";
+    case 3:
+      return "3456";
+    default:
+      return "";
   }
 }
 
 std::string InStereoLinkLoss(int item) {
   switch (item) {
-    case 1: return "B";
-    case 2: return "B+C";
-    case 3: return "B+C+SUM";
-    default: return "";
+    case 1:
+      return "B";
+    case 2:
+      return "B+C";
+    case 3:
+      return "B+C+SUM";
+    default:
+      return "";
   }
 }
 

@@ -28,7 +28,7 @@ TEST_F(DelayDynamicsTest, TypedLongDelaysRoundToSteps) {
     int steps;
     const char* shown;
   } cases[] = {
-      {"1,5 m", 30, "1.50 m"}, {"1.52", 30, "1.50 m"}, {"1.53 m", 31, "1.55 m"},
+      {"1,5 m", 30, "1.50 m"},   {"1.52", 30, "1.50 m"}, {"1.53 m", 31, "1.55 m"},
       {"300", 4000, "200.00 m"}, {"-5", 0, "0.00 m"},
   };
   for (const Case& c : cases) {

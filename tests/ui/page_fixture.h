@@ -1,10 +1,10 @@
 #pragma once
 // The main window over an editor on the manual clock, with the helpers the page tests share.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 // The routing, setup, delay, dynamics and limiter pages against korvan-sim: an edit on each page
 // reaches the unit, and changes made on the unit's panel show on the pages.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
-#include <gtest/gtest.h>
 
 #include "core/map_settings.h"
 #include "editor/editor.h"

@@ -42,8 +42,10 @@ TEST_F(RoutingSetupTest, JumpButtonsChooseTheChannelAndThePage) {
     int page;
     int shownChannel, selectedOutput;
   } cases[] = {
-      {"REq3", MainWindow::kEq, 6, -1},     {"Button3", MainWindow::kDyn1, 3, -1},
-      {"RXOver5", MainWindow::kXOver, -1, 4}, {"RDlim2", MainWindow::kLimiter, -1, 1},
+      {"REq3", MainWindow::kEq, 6, -1},
+      {"Button3", MainWindow::kDyn1, 3, -1},
+      {"RXOver5", MainWindow::kXOver, -1, 4},
+      {"RDlim2", MainWindow::kLimiter, -1, 1},
   };
   for (const Case& c : cases) {
     window.ShowPage(MainWindow::kRouting);
@@ -190,7 +192,8 @@ TEST_F(RoutingSetupTest, SumGainsAndTemperatureReadTypedText) {
   EXPECT_EQ(C(0, mc::Temperature).value, 2);
   Type("TempEdit", QStringLiteral("68 °F"));
   EXPECT_EQ(C(0, mc::Temperature).value, 40);
-  QTest::mouseClick(Find<QWidget>("TempSpin")->findChild<QToolButton*>("TempSpinUp"), Qt::LeftButton);
+  QTest::mouseClick(Find<QWidget>("TempSpin")->findChild<QToolButton*>("TempSpinUp"),
+                    Qt::LeftButton);
   Drain();
   EXPECT_EQ(C(0, mc::Temperature).value, 41);
 

@@ -25,8 +25,7 @@ TEST(DelayRules, DragMapsTheMouseToSteps) {
       {0, 0, kLongHandleScale, 4000, 0},         // left of the track: 0
       {100, 11, kLongHandleScale, 4000, 1673},   // 100 / 0.05975
       {200, 500, kLongHandleScale, 4000, 4000},  // far right: the maximum
-      {50, 11, kShortHandleScale, 2000, 418},
-      {230, 300, kShortHandleScale, 2000, 2000},
+      {50, 11, kShortHandleScale, 2000, 418},   {230, 300, kShortHandleScale, 2000, 2000},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DragSteps(c.left, c.mouseX, c.scale, c.max), c.steps) << c.left << " " << c.mouseX;

@@ -24,10 +24,9 @@ TEST(SetupRules, RoutingLinesRunFromTheSourceToTheOutputRow) {
 }
 
 TEST(SetupRules, SummerPicturesFollowTheItem) {
-  const SummerPictures expected[7] = {{false, false, false}, {true, false, false},
-                                      {false, true, false},  {false, false, true},
-                                      {true, true, false},   {true, false, true},
-                                      {false, true, true}};
+  const SummerPictures expected[7] = {
+      {false, false, false}, {true, false, false}, {false, true, false}, {false, false, true},
+      {true, true, false},   {true, false, true},  {false, true, true}};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(SummerPicturesFor(i), expected[i]) << i;
 }
 

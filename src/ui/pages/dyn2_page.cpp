@@ -77,7 +77,8 @@ class Dyn2Page : public EditorPage {
           const Model& m = ctx.editor.model();
           const int module = ctx.shownChannel + 1;
           return Dyn2Curve(m.Ctrl(module, mc::DynEqGain).value,
-                           m.Ctrl(module, mc::DynThreshold).value, m.Ctrl(module, mc::DynRatio).value);
+                           m.Ctrl(module, mc::DynThreshold).value,
+                           m.Ctrl(module, mc::DynRatio).value);
         },
         [this] {
           const Rgb c = kChannelColours[ctx.window.ColourIndex(ctx.shownChannel)];
@@ -110,7 +111,8 @@ class Dyn2Page : public EditorPage {
     if (!stack || watching_) return;
     watching_ = true;
     connect(stack, &QStackedWidget::currentChanged, this, [this, stack] {
-      if (stack->currentWidget() != this) ctx.editor.status().dynSelector = Dyn2MeterChannel(false, ctx.shownChannel);
+      if (stack->currentWidget() != this)
+        ctx.editor.status().dynSelector = Dyn2MeterChannel(false, ctx.shownChannel);
     });
   }
   BRWin* Binding(const char* control) { return ScreenBinding(ctx.screens, kScreenDyn2, control); }
@@ -125,6 +127,8 @@ class Dyn2Page : public EditorPage {
 
 }  // namespace
 
-EditorPage* MakeDyn2Page(PageContext& context) { return new Dyn2Page(context); }
+EditorPage* MakeDyn2Page(PageContext& context) {
+  return new Dyn2Page(context);
+}
 
 }  // namespace korvan

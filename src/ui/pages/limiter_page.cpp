@@ -22,7 +22,9 @@ namespace {
 constexpr int kRowTop = 16;
 constexpr int kRowPitch = 31;
 
-int RowY(int r) { return kRowTop + r * kRowPitch; }
+int RowY(int r) {
+  return kRowTop + r * kRowPitch;
+}
 
 class LimiterPage : public EditorPage {
  public:
@@ -70,7 +72,8 @@ class LimiterPage : public EditorPage {
     if (!stack || watching_) return;
     watching_ = true;
     connect(stack, &QStackedWidget::currentChanged, this, [this, stack] {
-      if (stack->currentWidget() != this) ctx.editor.status().limSelector = LimiterMeterChannel(false, ctx.selectedOutput, false);
+      if (stack->currentWidget() != this)
+        ctx.editor.status().limSelector = LimiterMeterChannel(false, ctx.selectedOutput, false);
     });
   }
   BRWin* Binding(const std::string& control) {
@@ -101,7 +104,9 @@ class LimiterPage : public EditorPage {
         ctx, this, ("ThresDB" + n).c_str(), ("ThresSpin" + n).c_str(),
         QStringLiteral("Limiter threshold of output %1").arg(r + 1), Binding("ThresDB" + n),
         {[this](int v) { return Qs(LimiterThresholdScale::Format(v, ctx.number)); },
-         [this](const QString& t) { return LimiterThresholdScale::Read(t.toStdString(), ctx.number); },
+         [this](const QString& t) {
+           return LimiterThresholdScale::Read(t.toStdString(), ctx.number);
+         },
          LimiterThresholdScale::kSteps - 1});
     threshold->Place(50, RowY(r), 70);
     threshold->changed = [this, r](int) {
@@ -143,6 +148,8 @@ class LimiterPage : public EditorPage {
 
 }  // namespace
 
-EditorPage* MakeLimiterPage(PageContext& context) { return new LimiterPage(context); }
+EditorPage* MakeLimiterPage(PageContext& context) {
+  return new LimiterPage(context);
+}
 
 }  // namespace korvan

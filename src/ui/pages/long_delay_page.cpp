@@ -22,7 +22,9 @@ constexpr int kRowTop = 16;
 constexpr int kRowPitch = 31;
 constexpr const char* kInputs[4] = {"A", "B", "C", "Sum"};
 
-int RowY(int r) { return kRowTop + r * kRowPitch; }
+int RowY(int r) {
+  return kRowTop + r * kRowPitch;
+}
 
 class LongDelayPage : public EditorPage {
  public:
@@ -37,13 +39,14 @@ class LongDelayPage : public EditorPage {
       const std::string box = std::string("Delay") + kInputs[c];
       auto* label = new QLabel(QString::fromLatin1(kInputs[c]), this);
       label->setGeometry(1, RowY(c), 29, 21);
-      inputs_[c] = new StepField(ctx, this, box.c_str(), ("DelaySpin" + std::string(kInputs[c])).c_str(),
-                                 QStringLiteral("Delay of input %1").arg(QLatin1String(kInputs[c])),
-                                 Binding(box), scale);
+      inputs_[c] = new StepField(
+          ctx, this, box.c_str(), ("DelaySpin" + std::string(kInputs[c])).c_str(),
+          QStringLiteral("Delay of input %1").arg(QLatin1String(kInputs[c])), Binding(box), scale);
       inputs_[c]->Place(30, RowY(c), 60);
       Wire(inputs_[c], box, false);
       inOn_[c] = OnBox(("cbInDelOn" + std::to_string(c + 1)).c_str(),
-                       QStringLiteral("Delay of input %1 on").arg(QLatin1String(kInputs[c])), 108, RowY(c));
+                       QStringLiteral("Delay of input %1 on").arg(QLatin1String(kInputs[c])), 108,
+                       RowY(c));
     }
     for (int r = 0; r < 6; ++r) {
       const std::string n = std::to_string(r + 1);
@@ -54,8 +57,8 @@ class LongDelayPage : public EditorPage {
                                   Binding("LDelay" + n), scale);
       outputs_[r]->Place(162, RowY(r), 64);
       Wire(outputs_[r], "LDelay" + n, true);
-      outOn_[r] = OnBox(("cbOutDelOn" + n).c_str(), QStringLiteral("Delay of output %1 on").arg(r + 1),
-                        244, RowY(r));
+      outOn_[r] = OnBox(("cbOutDelOn" + n).c_str(),
+                        QStringLiteral("Delay of output %1 on").arg(r + 1), 244, RowY(r));
     }
     stackLink_ = OnBox("cbDelLinkOn", QStringLiteral("Stack Link"), 4, RowY(5));
     stackLink_->setText(QStringLiteral("Stack Link"));
@@ -100,9 +103,10 @@ class LongDelayPage : public EditorPage {
                        TimeStepSizes(ctx.editor.model()), ctx.number);
   }
   StepField::Scale Scale() {
-    return {[this](int v) { return Qs(Scales().FormatLongDelay(v)); },
-            [this](const QString& t) { return Scales().ReadDelay(t.toStdString(), DelayKind::Long); },
-            kLongDelayMax};
+    return {
+        [this](int v) { return Qs(Scales().FormatLongDelay(v)); },
+        [this](const QString& t) { return Scales().ReadDelay(t.toStdString(), DelayKind::Long); },
+        kLongDelayMax};
   }
 
   void Wire(StepField* field, const std::string& control, bool output) {
@@ -185,6 +189,8 @@ void SetLongDelayPanel(EditorPage* page, bool outputs) {
   if (auto* p = dynamic_cast<LongDelayPage*>(page)) p->SetOutputs(outputs);
 }
 
-EditorPage* MakeLongDelayPage(PageContext& context) { return new LongDelayPage(context); }
+EditorPage* MakeLongDelayPage(PageContext& context) {
+  return new LongDelayPage(context);
+}
 
 }  // namespace korvan

@@ -51,8 +51,8 @@ class RoutingPage : public EditorPage {
   }
 
  private:
-  QPushButton* Jump(const char* name, const char* caption, const QString& description, int x,
-                    int y, int w, int page, std::function<void()> choose) {
+  QPushButton* Jump(const char* name, const char* caption, const QString& description, int x, int y,
+                    int w, int page, std::function<void()> choose) {
     auto* b = Named(new QPushButton(QString::fromLatin1(caption), this), name, description);
     b->setGeometry(x, y, w, 20);
     connect(b, &QPushButton::clicked, this, [this, page, choose = std::move(choose)] {
@@ -101,13 +101,14 @@ class RoutingPage : public EditorPage {
                          "Source of output " + n);
       for (int s = 0; s < RoutingScale.Steps(); ++s) list->addItem(Qs(RoutingScale.Format(s)));
       list->setGeometry(left + 14, y, 54, 20);
-      connect(list, &QComboBox::currentIndexChanged, this, [this, out](int item) { Chosen(out, item); });
+      connect(list, &QComboBox::currentIndexChanged, this,
+              [this, out](int item) { Chosen(out, item); });
       lists_[out] = list;
       const auto tag = out;
       Jump(("RXOver" + std::to_string(out + 1)).c_str(), "X-Over", "X-Over of output " + n,
            left + 70, y, 46, MainWindow::kXOver, [this, tag] { ctx.selectedOutput = tag; });
-      Jump(("REq" + std::to_string(out + 1)).c_str(), "EQ", "EQ of output " + n, left + 118, y,
-           30, MainWindow::kEq, [this, tag] { ctx.shownChannel = 4 + tag; });
+      Jump(("REq" + std::to_string(out + 1)).c_str(), "EQ", "EQ of output " + n, left + 118, y, 30,
+           MainWindow::kEq, [this, tag] { ctx.shownChannel = 4 + tag; });
       Jump(("RDEq" + std::to_string(out + 1)).c_str(), "Dyn EQ", "Dyn EQ of output " + n,
            left + 150, y, 46, MainWindow::kDyn1, [this, tag] { ctx.shownChannel = 4 + tag; });
       Jump(("RDlim" + std::to_string(out + 1)).c_str(), "Limiter", "Limiter of output " + n,
@@ -155,6 +156,8 @@ class RoutingPage : public EditorPage {
 
 }  // namespace
 
-EditorPage* MakeRoutingPage(PageContext& context) { return new RoutingPage(context); }
+EditorPage* MakeRoutingPage(PageContext& context) {
+  return new RoutingPage(context);
+}
 
 }  // namespace korvan

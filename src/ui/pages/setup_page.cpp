@@ -77,7 +77,8 @@ class SetupPage : public EditorPage {
   }
 
   QCheckBox* Check(const char* name, const char* caption, int x, int y, int w) {
-    auto* box = Named(new QCheckBox(QString::fromUtf8(caption), this), name, QString::fromUtf8(caption));
+    auto* box =
+        Named(new QCheckBox(QString::fromUtf8(caption), this), name, QString::fromUtf8(caption));
     box->setGeometry(x, y, w, 20);
     Bind(name).SetRefresh([this, box](BRWin&, int v) { SetChecked(box, v != 0); });
     return box;
@@ -88,9 +89,10 @@ class SetupPage : public EditorPage {
     opMode_ = List("OpMode", "Out Configuration", OpModeScale, 6, 20, 120);
     connect(opMode_, &QComboBox::currentIndexChanged, this, [this](int item) {
       if (ctx.screens.Refreshing || item < 0) return;
-      const int shown = ChangeOperatingMode(ctx.editor.model(), item, true, [this](const std::string& q) {
-        return ctx.editor.MessageBox(q, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
-      });
+      const int shown =
+          ChangeOperatingMode(ctx.editor.model(), item, true, [this](const std::string& q) {
+            return ctx.editor.MessageBox(q, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+          });
       SetIndex(opMode_, shown);
     });
 
@@ -150,10 +152,12 @@ class SetupPage : public EditorPage {
     const char* letters[3] = {"A", "B", "C"};
     const char* colours[3] = {"#ff0000", "#a08000", "#0000ff"};
     for (int i = 0; i < 3; ++i) {
-      auto* arrow = Named(new QLabel(QStringLiteral("%1 \u2500\u2500\u25B6").arg(QLatin1String(letters[i])), this),
-                          names[i], QStringLiteral("Input %1 feeds the sum").arg(QLatin1String(letters[i])));
+      auto* arrow = Named(
+          new QLabel(QStringLiteral("%1 \u2500\u2500\u25B6").arg(QLatin1String(letters[i])), this),
+          names[i], QStringLiteral("Input %1 feeds the sum").arg(QLatin1String(letters[i])));
       arrow->setGeometry(x + 88, 6 + i * 16, 40, 16);
-      arrow->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colours[i])));
+      arrow->setStyleSheet(
+          QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colours[i])));
       arrow->setVisible(false);
       sumPictures_[i] = arrow;
     }
@@ -192,7 +196,9 @@ class SetupPage : public EditorPage {
     temperature_ = new StepField(
         ctx, this, "TempEdit", "TempSpin", QStringLiteral("Air temperature"), &Bind("TempEdit"),
         {[this](int v) { return Qs(TemperatureScale::Format(v, Setup(mc::DelayUnit))); },
-         [this](const QString& t) { return TemperatureScale::Read(t.toStdString(), Setup(mc::DelayUnit)); },
+         [this](const QString& t) {
+           return TemperatureScale::Read(t.toStdString(), Setup(mc::DelayUnit));
+         },
          TemperatureScale::kSteps - 1});
     temperature_->Place(440, 42, 60);
     Bind("TempEdit").SetRefresh([this](BRWin&, int v) { temperature_->Show(v); });
@@ -236,6 +242,8 @@ class SetupPage : public EditorPage {
 
 }  // namespace
 
-EditorPage* MakeSetupPage(PageContext& context) { return new SetupPage(context); }
+EditorPage* MakeSetupPage(PageContext& context) {
+  return new SetupPage(context);
+}
 
 }  // namespace korvan

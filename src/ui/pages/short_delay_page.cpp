@@ -20,13 +20,16 @@ constexpr int kTrackLeft = 290;
 constexpr int kRowTop = 16;
 constexpr int kRowPitch = 31;
 
-int RowY(int r) { return kRowTop + r * kRowPitch; }
+int RowY(int r) {
+  return kRowTop + r * kRowPitch;
+}
 
 class ShortDelayPage : public EditorPage {
  public:
   explicit ShortDelayPage(PageContext& context)
       : EditorPage(context, kScreenShortDelay, "TabShortDelay") {
-    const std::pair<const char*, int> heads[3] = {{"Short Delay", 16}, {"Phase", 106}, {"Polarity inv.", 186}};
+    const std::pair<const char*, int> heads[3] = {
+        {"Short Delay", 16}, {"Phase", 106}, {"Polarity inv.", 186}};
     for (auto [text, x] : heads) {
       auto* l = new QLabel(QString::fromLatin1(text), this);
       l->setGeometry(x, 0, 100, 14);
@@ -35,12 +38,14 @@ class ShortDelayPage : public EditorPage {
       const std::string n = std::to_string(r + 1);
       auto* label = new QLabel(QString::number(r + 1), this);
       label->setGeometry(2, RowY(r), 12, 21);
-      delays_[r] = new StepField(
-          ctx, this, ("SDelay" + n).c_str(), ("SDelaySpin" + n).c_str(),
-          QStringLiteral("Short delay of output %1").arg(r + 1), Binding("SDelay" + n),
-          {[this](int v) { return Qs(Scales().FormatShortDelay(v)); },
-           [this](const QString& t) { return Scales().ReadDelay(t.toStdString(), DelayKind::Short); },
-           kShortDelayMax});
+      delays_[r] = new StepField(ctx, this, ("SDelay" + n).c_str(), ("SDelaySpin" + n).c_str(),
+                                 QStringLiteral("Short delay of output %1").arg(r + 1),
+                                 Binding("SDelay" + n),
+                                 {[this](int v) { return Qs(Scales().FormatShortDelay(v)); },
+                                  [this](const QString& t) {
+                                    return Scales().ReadDelay(t.toStdString(), DelayKind::Short);
+                                  },
+                                  kShortDelayMax});
       delays_[r]->Place(16, RowY(r), 72);
       delays_[r]->changed = [this](int) { Layout(); };
       StepField* delay = delays_[r];
@@ -49,17 +54,18 @@ class ShortDelayPage : public EditorPage {
         Layout();
       });
 
-      phases_[r] = new StepField(ctx, this, ("Phase" + n).c_str(), ("PhaseSpin" + n).c_str(),
-                                 QStringLiteral("Phase of output %1").arg(r + 1), Binding("Phase" + n),
-                                 {[](int v) { return Qs(DelayScales::FormatPhase(v)); },
-                                  [](const QString& t) { return DelayScales::ReadPhase(t.toStdString()); },
-                                  kPhaseMax});
+      phases_[r] = new StepField(
+          ctx, this, ("Phase" + n).c_str(), ("PhaseSpin" + n).c_str(),
+          QStringLiteral("Phase of output %1").arg(r + 1), Binding("Phase" + n),
+          {[](int v) { return Qs(DelayScales::FormatPhase(v)); },
+           [](const QString& t) { return DelayScales::ReadPhase(t.toStdString()); }, kPhaseMax});
       phases_[r]->Place(106, RowY(r), 56);
       StepField* phase = phases_[r];
       Binding("Phase" + n)->SetRefresh([phase](BRWin&, int v) { phase->Show(v); });
 
-      auto* pol = Named(new QCheckBox(QStringLiteral("  %1 ").arg(r + 1), this),
-                        ("InvPol" + n).c_str(), QStringLiteral("Invert the polarity of output %1").arg(r + 1));
+      auto* pol =
+          Named(new QCheckBox(QStringLiteral("  %1 ").arg(r + 1), this), ("InvPol" + n).c_str(),
+                QStringLiteral("Invert the polarity of output %1").arg(r + 1));
       pol->setGeometry(196, RowY(r), 60, 21);
       BRWin* b = Binding("InvPol" + n);
       b->SetRefresh([this, pol](BRWin&, int v) {
@@ -125,6 +131,8 @@ class ShortDelayPage : public EditorPage {
 
 }  // namespace
 
-EditorPage* MakeShortDelayPage(PageContext& context) { return new ShortDelayPage(context); }
+EditorPage* MakeShortDelayPage(PageContext& context) {
+  return new ShortDelayPage(context);
+}
 
 }  // namespace korvan

@@ -21,9 +21,8 @@ HandleTrack::HandleTrack(const char* suffix, const std::array<int, 6>& rowTops, 
       const std::string name = colours[c] + std::string(suffix) + std::to_string(r + 1);
       auto* h = new DelayHandle(name.c_str(), c, r, this);
       h->move(0, rowTops_[r]);
-      connect(h, &DelayHandle::dragged, this, [this, h](int mouseX) {
-        Q_EMIT dragged(h->row(), h->x(), mouseX);
-      });
+      connect(h, &DelayHandle::dragged, this,
+              [this, h](int mouseX) { Q_EMIT dragged(h->row(), h->x(), mouseX); });
       handles_[r][c] = h;
     }
   }

@@ -29,7 +29,8 @@ SpinButtons::SpinButtons(const char* name, const QString& description, QWidget* 
     auto* b = new QToolButton(this);
     b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
     b->setAccessibleName(up ? QStringLiteral("Up") : QStringLiteral("Down"));
-    b->setObjectName(QString::fromLatin1(name) + (up ? QStringLiteral("Up") : QStringLiteral("Down")));
+    b->setObjectName(QString::fromLatin1(name) +
+                     (up ? QStringLiteral("Up") : QStringLiteral("Down")));
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoRepeat(true);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -58,7 +59,9 @@ void StepField::SetEnabled(bool enabled) {
   spin_->setEnabled(enabled);
 }
 
-int StepField::Value() const { return binding_ ? binding_->Value() : -1; }
+int StepField::Value() const {
+  return binding_ ? binding_->Value() : -1;
+}
 
 void StepField::Show(int value) {
   edit_->setText(scale_.format(value));

@@ -45,7 +45,8 @@ void PaintGraphFrame(QPainter& p, const std::vector<AxisLabel>& labels, const Gr
   p.setFont(font);
   for (const AxisLabel& l : labels) {
     // The coordinates are the label's top left, as the form places its labels.
-    p.drawText(QRect(l.x, l.y - 1, 40, 12), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(l.text));
+    p.drawText(QRect(l.x, l.y - 1, 40, 12), Qt::AlignLeft | Qt::AlignTop,
+               QString::fromLatin1(l.text));
   }
   p.setPen(QColor(128, 128, 128));
   p.drawLine(f.x0, f.y0, f.x0, f.y1);
