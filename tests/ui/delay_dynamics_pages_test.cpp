@@ -7,6 +7,7 @@
 
 #include "page_fixture.h"
 #include "ui/widgets/delay_handle.h"
+#include "ui/widgets/vu_meter.h"
 
 namespace korvan::test {
 namespace {
@@ -145,6 +146,22 @@ TEST_F(DelayDynamicsTest, LimiterRowsSelectTheirOutputOnlyForTheUser) {
   EXPECT_EQ(window.context().selectedOutput, 0);
   window.ShowPage(MainWindow::kRouting);
   EXPECT_EQ(editor.status().limSelector, kMeterHidden);
+}
+
+TEST_F(DelayDynamicsTest, PageMetersTakeTheirReportValues) {
+  MeterValues v;
+  v.dyn = {30, 12, 0};
+  v.lim = {20, 5};
+  window.ShowPage(MainWindow::kDyn2);
+  ui.Meters(v);
+  EXPECT_EQ(Find<TVuMeter>("DynVu1")->Progress(), 30);
+  EXPECT_EQ(Find<TVuMeter>("DynVu2")->Progress(), 12);
+  EXPECT_TRUE(Find<TVuMeter>("DynVu3")->InvDirection());
+  window.ShowPage(MainWindow::kLimiter);
+  ui.Meters(v);
+  EXPECT_EQ(Find<TVuMeter>("LimVu1")->Progress(), 20);
+  EXPECT_EQ(Find<TVuMeter>("LimVu2")->Progress(), 5);
+  EXPECT_EQ(Find<TVuMeter>("DynVu1")->Progress(), 30);  // a hidden page's meters stay
 }
 
 }  // namespace

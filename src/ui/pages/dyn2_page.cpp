@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <array>
 
 #include "editor/editor.h"
 #include "model/control_ids.h"
@@ -13,6 +14,7 @@
 #include "ui/pages/pages.h"
 #include "ui/widgets/step_field.h"
 #include "ui/widgets/transfer_graph.h"
+#include "ui/widgets/vu_meter.h"
 #include "window/dynamics_rules.h"
 
 namespace korvan {
@@ -85,6 +87,22 @@ class Dyn2Page : public EditorPage {
           return QColor(c.r, c.g, c.b);
         });
     graph_->move(168, 6);
+
+    // The level, and the dynamic EQ's momentary gain up (above) and down (below).
+    auto* panel = Named(new QWidget(this), "DynVuPanel");
+    panel->setGeometry(372, 6, 24, 180);
+    const MeterInstance kinds[3] = {MeterInstance::DynVu1, MeterInstance::DynVu2,
+                                    MeterInstance::DynVu3};
+    const QPoint at[3] = {{0, 0}, {14, 0}, {14, 90}};
+    for (int i = 0; i < 3; ++i) {
+      meters_[i] = new TVuMeter(panel);
+      ConfigureMeter(*meters_[i], kinds[i]);
+      meters_[i]->move(at[i]);
+    }
+  }
+
+  void MetersChanged(const MeterValues& values) override {
+    for (int i = 0; i < 3; ++i) meters_[i]->SetProgress(values.dyn[i]);
   }
 
   void PageShown() override {
@@ -122,6 +140,7 @@ class Dyn2Page : public EditorPage {
   StepField* release_ = nullptr;
   QComboBox* ratio_ = nullptr;
   TransferGraph* graph_ = nullptr;
+  std::array<TVuMeter*, 3> meters_{};
   bool watching_ = false;
 };
 

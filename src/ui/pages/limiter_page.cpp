@@ -14,6 +14,7 @@
 #include "ui/pages/pages.h"
 #include "ui/widgets/step_field.h"
 #include "ui/widgets/transfer_graph.h"
+#include "ui/widgets/vu_meter.h"
 #include "window/dynamics_rules.h"
 
 namespace korvan {
@@ -46,6 +47,19 @@ class LimiterPage : public EditorPage {
           return QColor(c.r, c.g, c.b);
         });
     graph_->move(256, 6);
+
+    // The output level and the limiter's gain reduction.
+    auto* panel = Named(new QWidget(this), "LimVuPanel");
+    panel->setGeometry(462, 6, 24, 180);
+    meters_[0] = new TVuMeter(panel);
+    ConfigureMeter(*meters_[0], MeterInstance::LimVu1);
+    meters_[1] = new TVuMeter(panel);
+    ConfigureMeter(*meters_[1], MeterInstance::LimVu2);
+    meters_[1]->move(14, 0);
+  }
+
+  void MetersChanged(const MeterValues& values) override {
+    for (int i = 0; i < 2; ++i) meters_[i]->SetProgress(values.lim[i]);
   }
 
   void PageShown() override {
@@ -143,6 +157,7 @@ class LimiterPage : public EditorPage {
   }
 
   TransferGraph* graph_ = nullptr;
+  std::array<TVuMeter*, 2> meters_{};
   bool watching_ = false;
 };
 
