@@ -184,9 +184,12 @@ TEST_F(RoutingSetupTest, SumGainsAndTemperatureReadTypedText) {
   EXPECT_EQ(C(0, mc::SumGainA).value, 115);
   EXPECT_EQ(Text("SumAGain"), QStringLiteral("-3.5 dB"));
 
-  // Fahrenheit: 68 °F is step 40, 0 °F step 2.
+  // Fahrenheit: 68 °F is step 40, 0 °F step 2. With delays shown as distance, the delay pages
+  // follow the unit to feet.
+  window.SetDelayDisplayMode(1);
   Find<QComboBox>("CbDelayUnit")->setCurrentIndex(1);
   Drain();
+  EXPECT_EQ(window.context().delayDisplayMode, 2);
   EXPECT_EQ(Text("TempEdit"), QStringLiteral("68 °F"));
   Type("TempEdit", QStringLiteral("0"));
   EXPECT_EQ(C(0, mc::Temperature).value, 2);
