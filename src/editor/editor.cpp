@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "editor/firmware_update.h"
 #include "transfer/factory_bank.h"
 #include "transfer/filer.h"
 
@@ -20,9 +21,9 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
       status_(ui, errorPopup_, identity_),
       replyTimers_(scheduler),
       presets_(model_, this),
-      chunks_(*this),
+      chunks_(model_, presets_, ui, this),
       files_(*this),
-      transfers_(*this),
+      transfers_(chunks_, port_, sender_, replyTimers_, texter_, ui, *this),
       connect_(*this),
       mainTimer_(*this, scheduler) {
   if (env.backupFolder) backups_ = std::make_unique<BackupStore>(*env.backupFolder);
@@ -35,7 +36,7 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
 }
 
 void Editor::ReadFactoryBank() {
-  Filer f(*this);
+  Filer f(chunks_, ui_, texter_);
   f.fileType = 0;
   f.medium = kMediumBuiltIn;
   const std::span<const uint8_t> bank = FactoryBank();
@@ -90,6 +91,10 @@ void Editor::SetBusy(bool busy) {
   connect_.SetBusy(busy);
 }
 
+void Editor::FirmwareSent() {
+  FinishFirmwareUpdate(*this);
+}
+
 void Editor::SyncToPcExecute() {
   if (RemoteMode() == 0) return;
   ++syncToPcRequests_;
@@ -113,7 +118,7 @@ void Editor::SyncToKVNExecute() {
 
 void Editor::KeepEditorCopy(int code) {
   if (!backups_ || (code != kSetCard && code != kSetInternal && code != kSetCurrent)) return;
-  Filer f(*this);
+  Filer f(chunks_, ui_, texter_);
   f.fileType = Transfers::FileTypeOf(code);
   f.medium = code == kSetCard ? kMediumDisk : kMediumSerial;  // which bank is packed
   f.Pack();
