@@ -1,0 +1,36 @@
+#pragma once
+// The delay pages' track: 6 rows x 4 colours of handles, of which the layout shows some.
+
+#include <QFrame>
+#include <array>
+#include <vector>
+
+#include "window/delay_rules.h"
+
+namespace korvan {
+
+class DelayHandle;
+
+class HandleTrack : public QFrame {
+  Q_OBJECT
+ public:
+  // suffix: "" on the long page ("ImgRed1"), "S" on the short page ("ImgRedS1"); rowTop(r): the
+  // y of row r within the track.
+  HandleTrack(const char* suffix, const std::array<int, 6>& rowTops, QWidget* parent);
+
+  // Hides every handle, then shows and places those of the layout.
+  void Layout(const std::vector<HandlePlace>& shown);
+  DelayHandle* handle(int row, int colour) const { return handles_[row][colour]; }
+  // Moves a row's shown handle to a left edge.
+  void MoveRow(int row, int left);
+
+ Q_SIGNALS:
+  // A handle of row was dragged: its left edge and the mouse's x within it.
+  void dragged(int row, int handleLeft, int mouseX);
+
+ private:
+  std::array<std::array<DelayHandle*, 4>, 6> handles_{};
+  std::array<int, 6> rowTops_;
+};
+
+}  // namespace korvan
