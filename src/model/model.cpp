@@ -44,6 +44,7 @@ void Model::EditValue(MCtrl& c, int v) {
     ReportRefused();
     Notify(c, NOTIFY_REDISPLAY);
   } else if (c.Enabled()) {
+    if (host_) host_->UserEditing(c);
     c.value = c.Clamp(v);
     Notify(c, NOTIFY_USER_EDIT);
   } else {

@@ -107,6 +107,9 @@ void ChunkCodec::ApplyXprb(const XprbData& d) {
 void ChunkCodec::ApplyXcur(const XcurData& d, unsigned medium) {
   PresetStore& p = editor_.presets();
   Model& m = editor_.model();
+  const bool fromUnit = medium == kMediumSerial;
+  if (!fromUnit && !editor_.ConfirmOverwrite("Load Set", d.image)) return;
+  if (!fromUnit) editor_.StepBegins("Load Set");
   p.CurrentPreset = {d.number, d.bank};
   m.LoadedEditedFlag = d.edited != 0;
   p.CurrentPresetLocked = d.locked != 0;
@@ -115,6 +118,11 @@ void ChunkCodec::ApplyXcur(const XcurData& d, unsigned medium) {
   // The operating-mode reset runs before the modules read their values, so links, rings and
   // OutputConfiguration follow the set; the set's own mute states stand.
   p.ApplyImage(d.image, false);
+  // The unit's set starts a new history; a loaded one is a step of the current history.
+  if (fromUnit)
+    editor_.NewHistory();
+  else
+    editor_.StepEnds();
   if (medium != 1) editor_.SyncToPcExecute();
   editor_.ui().RefreshDisplayPage();
 }
