@@ -23,7 +23,7 @@ inline Editor& FuzzEditor() {
 // usable whatever was applied.
 inline void UnpackInput(int fileType, unsigned medium, const uint8_t* data, size_t size) {
   Editor& editor = FuzzEditor();
-  Filer f(editor);
+  Filer f(editor.chunks(), editor.ui(), editor.texter());
   f.fileType = fileType;
   f.medium = medium;
   f.buffer.assign(data, data + size);

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("korvan-remote"));
   QApplication::setApplicationDisplayName(QStringLiteral("Korvan Remote"));
   QApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral("korvan-remote"));
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setQuitOnLastWindowClosed(false);
 

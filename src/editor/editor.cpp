@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "editor/firmware_update.h"
 #include "model/control_ids.h"
 #include "transfer/factory_bank.h"
 #include "transfer/filer.h"
@@ -21,9 +22,9 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
       status_(ui, errorPopup_, identity_),
       replyTimers_(scheduler),
       presets_(model_, this),
-      chunks_(*this),
+      chunks_(model_, presets_, ui, this),
       files_(*this),
-      transfers_(*this),
+      transfers_(chunks_, port_, sender_, replyTimers_, texter_, ui, *this),
       connect_(*this),
       history_(model_, presets_, [&scheduler] { return scheduler.NowMs(); }),
       mainTimer_(*this, scheduler) {
@@ -37,7 +38,7 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
 }
 
 void Editor::ReadFactoryBank() {
-  Filer f(*this);
+  Filer f(chunks_, ui_, texter_);
   f.fileType = 0;
   f.medium = kMediumBuiltIn;
   const std::span<const uint8_t> bank = FactoryBank();
@@ -94,6 +95,10 @@ void Editor::SetBusy(bool busy) {
   connect_.SetBusy(busy);
 }
 
+void Editor::FirmwareSent() {
+  FinishFirmwareUpdate(*this);
+}
+
 void Editor::SyncToPcExecute() {
   if (RemoteMode() == 0) return;
   ++syncToPcRequests_;
@@ -117,7 +122,7 @@ void Editor::SyncToKVNExecute() {
 
 void Editor::KeepEditorCopy(int code) {
   if (!backups_ || (code != kSetCard && code != kSetInternal && code != kSetCurrent)) return;
-  Filer f(*this);
+  Filer f(chunks_, ui_, texter_);
   f.fileType = Transfers::FileTypeOf(code);
   f.medium = code == kSetCard ? kMediumDisk : kMediumSerial;  // which bank is packed
   f.Pack();

@@ -10,6 +10,8 @@
 #include "core/fd_watcher.h"
 #include "core/scheduler.h"
 #include "core/ui.h"
+#include "editor/connect_dialog.h"
+#include "editor/file_commands.h"
 #include "editor/main_timer.h"
 #include "link/discovery.h"
 #include "link/dispatcher.h"
@@ -30,8 +32,7 @@
 #include "model/presets.h"
 #include "transfer/backup_store.h"
 #include "transfer/chunk_codec.h"
-#include "transfer/connect_dialog.h"
-#include "transfer/file_commands.h"
+#include "transfer/transfer_host.h"
 #include "transfer/transfers.h"
 #include "window/screens.h"
 
@@ -49,7 +50,7 @@ struct LinkEnvironment {
   std::optional<std::string> backupFolder = std::nullopt;
 };
 
-class Editor : public ModelHost, public LinkHooks, public PresetHost {
+class Editor : public ModelHost, public LinkHooks, public PresetHost, public TransferHost {
  public:
   // ui, scheduler and what env points to must outlive the editor. Starts as the program does:
   // modules at their defaults, the default preset, the factory bank in the internal presets.
@@ -123,7 +124,8 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost {
   bool ConnectDialogActive() const { return connectDialogActive_; }
   void SetConnectDialogActive(bool active) { connectDialogActive_ = active; }
 
-  // LinkHooks: the connect dialog, the live exchange (status, changes) and the transfer entries.
+  // LinkHooks (and TransferHost): the connect dialog, the live exchange (status, changes) and the
+  // transfer entries.
   void SetBusy(bool busy) override;
   void ShowConnectDialog() override { ui_.ShowConnectDialog(); }
   void OnStatusFrame(std::span<const uint8_t> frame) override;
@@ -147,10 +149,20 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost {
   // Quick Synchronize To KVN: brings the unit's current set into the editor (linked only).
   void SyncToKVNExecute();
 
-  // Backups: the editor's own copy of a data set (before a received one replaces it) and a
-  // copy received from the unit (before it is overwritten). Each logs "Backup: PATH".
-  void KeepEditorCopy(int code);
-  void KeepUnitCopy(int code, std::span<const uint8_t> image);
+  // TransferHost: the connect dialog's sequences and the firmware update go on as each data
+  // set or image is done.
+  void ContinueReceiveSequence(int after) override { connect_.ContinueReceiveSequence(after); }
+  void ContinueSendSequence(int after) override { connect_.ContinueSendSequence(after); }
+  void ContinueBackup(int after) override { connect_.ContinueBackup(after); }
+  void FirmwareSent() override;
+  int LinkKind() const override { return discovery_.linkKind; }
+  bool SearchPending() const override { return discovery_.searchPending; }
+
+  // Backups (TransferHost's): the editor's own copy of a data set (before a received one
+  // replaces it) and a copy received from the unit (before it is overwritten). Each logs
+  // "Backup: PATH".
+  void KeepEditorCopy(int code) override;
+  void KeepUnitCopy(int code, std::span<const uint8_t> image) override;
   // The paths of every backup kept so far.
   const std::vector<std::string>& BackupsKept() const { return backupsKept_; }
   void RefreshDisplayPage() override { ui_.RefreshDisplayPage(); }
@@ -173,7 +185,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost {
   // The rows of differences between the current set and image, with the window's scales.
   std::vector<DifferenceRow> Differences(std::span<const uint16_t> image);
   // Forgets the history and the A/B states (a set received from the unit).
-  void NewHistory();
+  void NewHistory() override;
 
   // The window's screens of bindings, built once by the window (BuildScreens); null before.
   Screens* screens() { return screens_.get(); }

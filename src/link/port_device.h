@@ -1,6 +1,8 @@
 #pragma once
 // The platform side of the serial port: opening "COM n" and the few calls made on an open port.
 // The real one works over POSIX termios; tests use a fake that records the modem-line calls.
+// Write and SetRts may be called from the port's writer thread while the others run on the
+// user-interface thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,10 @@ class PortDevice {
   // Writes all bytes and waits until they have left the port, giving up (and discarding what is
   // still pending) after timeoutMs. False when it gave up or the write failed.
   virtual bool Write(const uint8_t* data, size_t count, int timeoutMs) = 0;
+  // True when Write holds the caller for the bytes' time on the line, as a real port does: such a
+  // port is written from a thread of its own. A device whose writes return at once is written
+  // by the caller.
+  virtual bool WriteWaits() const { return true; }
   // Raises or lowers RTS. Ports without modem lines ignore it.
   virtual void SetRts(bool raised) = 0;
 };

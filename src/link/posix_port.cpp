@@ -121,15 +121,18 @@ bool PosixPortDevice::Write(const uint8_t* data, size_t count, int timeoutMs) {
   // transmitter: RTS must not drop under the end of the frame. Bounded by the same deadline.
   for (;;) {
     int queued = 0;
-    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) {
+      if (HungUpError(errno)) return false;  // unplugged under the write
+      break;
+    }
+    if (queued <= 0) break;
     if (Now() >= deadline) {
       ::tcflush(fd_, TCOFLUSH);
       return false;
     }
     ::usleep(1000);
   }
-  ::tcdrain(fd_);
-  return true;
+  return ::tcdrain(fd_) == 0 || !HungUpError(errno);
 }
 
 void PosixPortDevice::SetRts(bool raised) {

@@ -13,6 +13,7 @@ SerialPort::SerialPort(PortSystem& system, Scheduler& scheduler, Texter& log, Fd
 }
 
 SerialPort::~SerialPort() {
+  writer_.reset();
   Disarm();
   rtsTimer_->Stop();
 }
@@ -39,6 +40,8 @@ bool SerialPort::OpenPort() {
   if (portNumber < 1 || portNumber > kComPortCount) return false;
   device_ = system_.Open(portNumber);
   if (!device_) return false;
+  if (device_->WriteWaits())
+    writer_ = std::make_unique<PortWriter>(*device_, kRtsHoldMs, kWriteTimeoutMs);
   buffer_ = std::make_unique<ReceiveBuffer>();
   ++generation_;
   openedPort = portNumber;
@@ -50,6 +53,13 @@ void SerialPort::ClosePort() {
   if (!IsOpen()) return;
   log_.Print("Closing COM port.");
   Disarm();
+  // Callers close right after their last frame (a search, a hang-up, the end of the program):
+  // what they wrote goes out first, as it did when writes waited for the line.
+  if (writer_) {
+    writer_->Finish();
+    failedWrites_ += writer_->Failures();
+    writer_.reset();
+  }
   {
     std::lock_guard lock(rtsMutex_);
     rtsTimer_->Stop();
@@ -65,19 +75,35 @@ void SerialPort::ClosePort() {
 
 int SerialPort::WriteFrame(std::span<const uint8_t> frame) {
   if (!IsOpen()) return -1;
+  if (writer_) {
+    writer_->Queue(frame);
+    return 1;
+  }
   {
     std::lock_guard lock(rtsMutex_);
     writeBusy_ = true;
     device_->SetRts(true);
   }
-  // A stuck line gives up after the write timeout; the missing answer is caught by the reply
-  // timers, so the result is not needed here.
-  (void)device_->Write(frame.data(), frame.size(),
-                       kWriteTimeoutMs + static_cast<int>(frame.size()));
+  // A stuck line gives up after the write timeout and is not retried: the missing answer is
+  // caught by the reply timers. The failure is only counted.
+  if (!device_->Write(frame.data(), frame.size(), kWriteTimeoutMs + static_cast<int>(frame.size())))
+    ++failedWrites_;
   rtsTimer_->Start(kRtsHoldMs);
   std::lock_guard lock(rtsMutex_);
   writeBusy_ = false;
   return 1;
+}
+
+bool SerialPort::WaitSent(int limitMs) {
+  return !writer_ || writer_->WaitSent(limitMs);
+}
+
+size_t SerialPort::FramesQueued() const {
+  return writer_ ? writer_->Pending() : 0;
+}
+
+uint64_t SerialPort::FailedWrites() const {
+  return failedWrites_ + (writer_ ? writer_->Failures() : 0);
 }
 
 void SerialPort::LowerRtsUnlessBusy() {

@@ -14,6 +14,7 @@
 #include "core/fd_watcher.h"
 #include "core/scheduler.h"
 #include "link/port_device.h"
+#include "link/port_writer.h"
 #include "link/texter.h"
 
 namespace korvan {
@@ -48,12 +49,23 @@ class SerialPort {
   void ScanPorts(std::vector<std::string>& box);
   // True when the port is open (opening portNumber if needed).
   bool OpenPort();
+  // Frames still queued go out first (bounded: see PortWriter::Finish).
   void ClosePort();
   bool IsOpen() const { return device_ != nullptr; }
 
   // Writes a whole frame with RTS raised; RTS drops 5 ms after the last of back-to-back writes.
-  // Returns -1 (nothing sent) when the port is closed, else 1 (the RTS timer is armed).
+  // On a port whose writes wait for the line the frame is queued for the port's writer thread
+  // and the call returns at once; frames leave in the order written. Returns -1 (nothing sent)
+  // when the port is closed, else 1.
   int WriteFrame(std::span<const uint8_t> frame);
+  // Waits, running nothing else, until every frame written has left the line (or failed), at
+  // most limitMs: for a program that ends right after sending. False when frames are still
+  // queued then.
+  bool WaitSent(int limitMs);
+  // Frames written that have not left the line yet.
+  size_t FramesQueued() const;
+  // Writes that timed out or failed (the line hung up) since the port object was made.
+  uint64_t FailedWrites() const;
   // The deferred write: a buffer of exactly size bytes to fill, then sent by SendPreparedFrame.
   uint8_t* PrepareFrame(size_t size);
   void SendPreparedFrame();
@@ -80,6 +92,7 @@ class SerialPort {
   Texter& log_;
   FdWatcher* watcher_;
   std::unique_ptr<PortDevice> device_;
+  std::unique_ptr<PortWriter> writer_;  // ends before device_ is released
   std::unique_ptr<ReceiveBuffer> buffer_;
   std::unique_ptr<ReceiveBuffer> retiredBuffer_;  // closed during a tick, freed after it
   std::unique_ptr<Timer> commTimer_;
@@ -87,11 +100,13 @@ class SerialPort {
   std::function<void()> tick_;
   std::vector<uint8_t> pendingFrame_;
   uint64_t generation_ = 0;
+  uint64_t failedWrites_ = 0;  // of closed writers and of writes made by the caller
   int watchedFd_ = -1;
   bool inTick_ = false;
 
-  // The RTS timer's test of writeBusy and its lowering of RTS are one step with respect to a
-  // write raising it: the timer may be backed by another thread.
+  // Writes made by the caller (a device whose writes return at once): the RTS timer's test of
+  // writeBusy and its lowering of RTS are one step with respect to a write raising it, as the
+  // timer may be backed by another thread.
   std::mutex rtsMutex_;
   bool writeBusy_ = false;
 };

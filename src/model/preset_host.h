@@ -28,6 +28,8 @@ class PresetHost {
   // An operation that is one undo step begins and ends.
   virtual void StepBegins(const std::string& /*name*/) {}
   virtual void StepEnds() {}
+  // A set received from the unit replaces the current one: the undo history starts anew.
+  virtual void NewHistory() {}
 };
 
 }  // namespace korvan

@@ -13,7 +13,7 @@ namespace korvan::sim {
 namespace {
 
 UnitMemory::Bytes Pack(Editor& e, int fileType, unsigned medium) {
-  Filer f(e);
+  Filer f(e.chunks(), e.ui(), e.texter());
   f.fileType = fileType;
   f.medium = medium;
   f.Pack();

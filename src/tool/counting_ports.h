@@ -2,6 +2,7 @@
 // A port system that counts the bytes written to and read from the ports it opens, for the
 // transfer commands' --stats line.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -18,10 +19,12 @@ class CountingPortSystem : public PortSystem {
  public:
   explicit CountingPortSystem(PortSystem& inner) : inner_(inner) {}
   std::unique_ptr<PortDevice> Open(int portNumber) override;
-  ByteCounts counts;
+  ByteCounts Counts() const { return {sent_.load(), received_.load()}; }
 
  private:
   PortSystem& inner_;
+  // Bytes sent are counted on the port's writer thread.
+  std::atomic<uint64_t> sent_{0}, received_{0};
 };
 
 }  // namespace korvan::tool

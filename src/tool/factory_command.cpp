@@ -16,7 +16,7 @@ int RunFactory(const std::string& out) {
   ToolUi ui;
   ManualScheduler clock;
   Editor editor(ui, clock);
-  Filer f(editor);
+  Filer f(editor.chunks(), editor.ui(), editor.texter());
   f.fileType = kFileBank;
   f.fileName = out;
   const auto bank = FactoryBank();

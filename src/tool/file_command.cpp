@@ -62,7 +62,7 @@ int Info(const std::string& path) {
     std::cout << "kind\tbank\n";
     PrintChunk(file->bank.header);
     // The slots as the editor holds them once the bank is read into a bank of its own.
-    Filer f(s.editor);
+    Filer f(s.editor.chunks(), s.editor.ui(), s.editor.texter());
     f.fileType = kFileBank;
     f.medium = kMediumDisk;
     f.buffer = file->bytes;
@@ -208,7 +208,7 @@ int Import(const std::string& jsonPath, const std::string& outPath) {
     std::cerr << jsonPath << ": " << error << '\n';
     return 1;
   }
-  Filer f(s.editor);
+  Filer f(s.editor.chunks(), s.editor.ui(), s.editor.texter());
   f.fileType = fileType;
   f.fileName = outPath;
   f.buffer = std::move(bytes);

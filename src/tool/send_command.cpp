@@ -84,6 +84,13 @@ int RunSend(const SendOptions& opt) {
     std::cerr << "korvan-tool send: " << ui.popupText << '\n';
     return 1;
   }
+  // Nothing may be left queued for the port when the command ends.
+  SerialPort& port = session.editor().port();
+  if (!port.WaitSent(LiveSession::kReportWaitMs) || port.FailedWrites() != 0) {
+    std::cerr << "korvan-tool send: the port did not take every frame (a write timed out or the "
+                 "line hung up)\n";
+    return 1;
+  }
   return 0;
 }
 

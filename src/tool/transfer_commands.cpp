@@ -46,7 +46,7 @@ bool Readable(int code, const std::vector<uint8_t>& image) {
   SilentUi ui;
   EventLoop loop;
   Editor scratch(ui, loop);
-  Filer f(scratch);
+  Filer f(scratch.chunks(), scratch.ui(), scratch.texter());
   f.fileType = Transfers::FileTypeOf(code);
   f.medium = code == kSetCard ? kMediumDisk : kMediumSerial;
   f.buffer = image;

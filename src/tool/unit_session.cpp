@@ -13,6 +13,8 @@ namespace {
 // Bounds that only keep a broken line from hanging the tool: the editor's own timers end every
 // transfer that stalls much sooner.
 constexpr int64_t kTransferBoundMs = 30 * 60 * 1000;
+// What may still be queued for the port when a transfer is over: a data block or a few frames.
+constexpr int kSendWaitMs = 10000;
 
 }  // namespace
 
@@ -67,12 +69,13 @@ bool UnitSession::Connect(const std::string& port, int device, std::string& erro
 }
 
 void UnitSession::StartStats() {
-  startCounts_ = ports_.counts;
+  startCounts_ = ports_.Counts();
   startMs_ = loop_.NowMs();
+  failedAtStart_ = editor_.port().FailedWrites();
 }
 
 void UnitSession::EndStats() {
-  endCounts_ = ports_.counts;
+  endCounts_ = ports_.Counts();
   endMs_ = loop_.NowMs();
 }
 
@@ -88,6 +91,9 @@ std::string UnitSession::StatsLine() const {
 bool UnitSession::RunUntilDone(const std::function<bool()>& done, std::string& error) {
   ui_.lastBox.clear();
   const bool ok = loop_.RunUntil([&] { return done() || !ui_.lastBox.empty(); }, kTransferBoundMs);
+  // The command ends when the transfer does: the frames still queued for the port (the last
+  // block of a send) go out first.
+  const bool sent = editor_.port().WaitSent(kSendWaitMs);
   EndStats();
   ui_.EndProgressLine();
   if (!ui_.lastBox.empty() && !done()) {
@@ -96,6 +102,10 @@ bool UnitSession::RunUntilDone(const std::function<bool()>& done, std::string& e
   }
   if (!ok) {
     error = "the transfer did not end";
+    return false;
+  }
+  if (!sent || editor_.port().FailedWrites() != failedAtStart_) {
+    error = "the port did not take every frame (a write timed out or the line hung up)";
     return false;
   }
   return true;
@@ -124,6 +134,7 @@ bool UnitSession::Pull(int code, std::vector<uint8_t>& image, std::string& error
 
 bool UnitSession::BackUp(int mask, std::string& error) {
   bool done = false;
+  StartStats();
   editor_.SetBusy(true);
   editor_.transfers().sequenceRunning = false;
   editor_.connect().BackUpUnitThen(mask, [&] { done = true; });

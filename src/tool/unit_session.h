@@ -45,7 +45,8 @@ class UnitSession {
  private:
   void StartStats();
   void EndStats();
-  // Runs the loop until done() or a message box; false (error = the box) on a box.
+  // Runs the loop until done() or a message box, then waits for the port's queue; false (error =
+  // the box) on a box, and when a write of the transfer failed.
   bool RunUntilDone(const std::function<bool()>& done, std::string& error);
 
   PosixPortSystem posix_;
@@ -55,6 +56,7 @@ class UnitSession {
   Editor editor_;
   ByteCounts startCounts_, endCounts_;
   int64_t startMs_ = 0, endMs_ = 0;
+  uint64_t failedAtStart_ = 0;  // the port's failed writes when the transfer started
 };
 
 }  // namespace korvan::tool

@@ -2,8 +2,11 @@
 
 #include <variant>
 
-#include "editor/editor.h"
+#include "core/ui.h"
 #include "model/control_ids.h"
+#include "model/model.h"
+#include "model/preset_host.h"
+#include "model/presets.h"
 #include "transfer/filer.h"
 
 namespace korvan {
@@ -14,14 +17,15 @@ constexpr int kXprbControls[5] = {mc::Setup18, mc::Setup19, mc::Setup25, mc::Del
 constexpr const char* kBlankName = "        ";
 }  // namespace
 
-ChunkCodec::ChunkCodec(Editor& editor) : editor_(editor) {}
+ChunkCodec::ChunkCodec(Model& model, PresetStore& presets, Ui& ui, PresetHost* host)
+    : model_(model), presets_(presets), ui_(ui), host_(host) {}
 
 int ChunkCodec::ImageWords() const {
-  return editor_.presets().ImageWords();
+  return presets_.ImageWords();
 }
 
 BankData ChunkCodec::CaptureBank(int bank) const {
-  const PresetStore& p = editor_.presets();
+  const PresetStore& p = presets_;
   BankData d;
   const DispStrList& names = p.PresetNames[bank];
   for (int i = 0; i < kPresetsPerBank; ++i) {
@@ -37,13 +41,13 @@ BankData ChunkCodec::CaptureBank(int bank) const {
 XprbData ChunkCodec::CaptureXprb() const {
   XprbData d;
   for (int k = 0; k < 5; ++k)
-    d.values[k] = static_cast<uint16_t>(editor_.model().SetupValue(kXprbControls[k]));
+    d.values[k] = static_cast<uint16_t>(model_.SetupValue(kXprbControls[k]));
   return d;
 }
 
 XcurData ChunkCodec::CaptureXcur() {
-  PresetStore& p = editor_.presets();
-  const Model& m = editor_.model();
+  PresetStore& p = presets_;
+  const Model& m = model_;
   p.WriteCurrentImage();
   XcurData d;
   d.number = static_cast<uint16_t>(p.CurrentPreset.number);
@@ -66,7 +70,7 @@ SetVersions ChunkCodec::CurrentSetVersions() const {
 
 void ChunkCodec::ApplyBank(const BankRead& read, int bank) {
   if (!read.haveAttributes) return;
-  PresetStore& p = editor_.presets();
+  PresetStore& p = presets_;
   DispStrList& names = p.PresetNames[bank];
   for (int i = 0; i < kPresetsPerBank; ++i) {
     names.Seek(i);
@@ -93,11 +97,11 @@ void ChunkCodec::ApplyBank(const BankRead& read, int bank) {
   }
   // After an error the slots past the last one read keep what they held.
   emptyUsed(prev + 1, read.complete ? kPresetsPerBank : read.lastIndexRead);
-  editor_.ui().BankMenusChanged();
+  ui_.BankMenusChanged();
 }
 
 void ChunkCodec::ApplyXprb(const XprbData& d) {
-  Model& m = editor_.model();
+  Model& m = model_;
   // Controls 19 and 25 travel in the record but are not taken from it.
   m.SetValue(m.Setup(mc::Setup18), d.values[0], NOTIFY_FULL);
   m.SetValue(m.Setup(mc::DelayUnit), d.values[3], NOTIFY_FULL);
@@ -105,11 +109,11 @@ void ChunkCodec::ApplyXprb(const XprbData& d) {
 }
 
 void ChunkCodec::ApplyXcur(const XcurData& d, unsigned medium) {
-  PresetStore& p = editor_.presets();
-  Model& m = editor_.model();
+  PresetStore& p = presets_;
+  Model& m = model_;
   const bool fromUnit = medium == kMediumSerial;
-  if (!fromUnit && !editor_.ConfirmOverwrite("Load Set", d.image)) return;
-  if (!fromUnit) editor_.StepBegins("Load Set");
+  if (!fromUnit && host_ && !host_->ConfirmOverwrite("Load Set", d.image)) return;
+  if (!fromUnit && host_) host_->StepBegins("Load Set");
   p.CurrentPreset = {d.number, d.bank};
   m.LoadedEditedFlag = d.edited != 0;
   p.CurrentPresetLocked = d.locked != 0;
@@ -119,16 +123,18 @@ void ChunkCodec::ApplyXcur(const XcurData& d, unsigned medium) {
   // OutputConfiguration follow the set; the set's own mute states stand.
   p.ApplyImage(d.image, false);
   // The unit's set starts a new history; a loaded one is a step of the current history.
-  if (fromUnit)
-    editor_.NewHistory();
-  else
-    editor_.StepEnds();
-  if (medium != 1) editor_.SyncToPcExecute();
-  editor_.ui().RefreshDisplayPage();
+  if (host_) {
+    if (fromUnit)
+      host_->NewHistory();
+    else
+      host_->StepEnds();
+  }
+  if (medium != 1 && host_) host_->SyncToPcExecute();
+  ui_.RefreshDisplayPage();
 }
 
 void ChunkCodec::ApplyXpre(const XpreData& d) {
-  Model& m = editor_.model();
+  Model& m = model_;
   m.SetValue(m.Setup(mc::Setup17), d.a, NOTIFY_FULL);
   m.SetValue(m.Setup(mc::Setup16), d.b, NOTIFY_FULL);
   xpreText1 = d.text1;

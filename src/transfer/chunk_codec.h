@@ -7,12 +7,16 @@
 
 namespace korvan {
 
-class Editor;
 class Filer;
+class Model;
+class PresetHost;
+class PresetStore;
+class Ui;
 
 class ChunkCodec {
  public:
-  explicit ChunkCodec(Editor& editor);
+  // host sends a current set read from a file on to the unit; it may be null (nothing sent).
+  ChunkCodec(Model& model, PresetStore& presets, Ui& ui, PresetHost* host);
   ChunkCodec(const ChunkCodec&) = delete;
   ChunkCodec& operator=(const ChunkCodec&) = delete;
 
@@ -46,7 +50,10 @@ class ChunkCodec {
 
  private:
   int ImageWords() const;
-  Editor& editor_;
+  Model& model_;
+  PresetStore& presets_;
+  Ui& ui_;
+  PresetHost* host_;
 };
 
 }  // namespace korvan

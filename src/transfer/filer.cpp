@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "editor/editor.h"
+#include "core/ui.h"
+#include "link/texter.h"
 #include "transfer/block_stream.h"
 #include "transfer/chunk_codec.h"
 #include "transfer/file_kind.h"
@@ -124,7 +125,7 @@ void Filer::Store() {
 void Filer::StoreFile() {
   if (buffer.empty() || size == 0) return;
   if (fileName.empty()) {
-    fileName = editor_.ui().AskSaveFileName(FileFilter(fileType));
+    fileName = ui_.AskSaveFileName(FileFilter(fileType));
     if (fileName.empty()) return;  // cancelled: nothing written, no error
   }
   const std::string target = ResolveTarget(fileName);
@@ -169,15 +170,14 @@ void Filer::StoreFile() {
 
 void Filer::Pack() {
   error = 0;
-  ChunkCodec& codec = editor_.chunks();
-  size = static_cast<unsigned>(codec.BodySize(fileType) + 16);
+  size = static_cast<unsigned>(codec_.BodySize(fileType) + 16);
   if (size <= 16) {
     size = 0;
     return;
   }
   AllocateBuffer();
   if (error) return;
-  codec.Write(*this);
+  codec_.Write(*this);
 }
 
 void Filer::Unpack() {
@@ -185,7 +185,7 @@ void Filer::Unpack() {
     FreeBuffer();
     return;
   }
-  editor_.chunks().Read(*this);
+  codec_.Read(*this);
 }
 
 std::string Filer::ErrorText(bool outgoing) const {
@@ -219,9 +219,8 @@ std::string Filer::ErrorText(bool outgoing) const {
 
 void Filer::ReportError(bool outgoing) {
   const std::string text = ErrorText(outgoing);
-  editor_.ui().MessageBox(fileName + "\nFile error:      \n\n" + text, MsgIcon::Error,
-                          MsgButtons::Abort);
-  editor_.Log("File error: " + text);
+  ui_.MessageBox(fileName + "\nFile error:      \n\n" + text, MsgIcon::Error, MsgButtons::Abort);
+  log_.Print("File error: %s", text.c_str());
   error = 0;
 }
 

@@ -11,7 +11,10 @@
 
 namespace korvan {
 
-class Editor;
+class ChunkCodec;
+class Texter;
+class Transfers;
+class Ui;
 
 // Filer::error codes.
 inline constexpr unsigned kFilerNoFile = 1;
@@ -28,7 +31,11 @@ inline constexpr unsigned kMediumBuiltIn = 5;
 
 class Filer {
  public:
-  explicit Filer(Editor& editor) : editor_(editor) {}
+  // codec packs and unpacks the model; ui asks for file names and shows the error dialog; log
+  // takes the error lines. engine: the block engine whose receiver or sender this is (null for
+  // a Filer of files, which cannot move blocks).
+  Filer(ChunkCodec& codec, Ui& ui, Texter& log, Transfers* engine = nullptr)
+      : codec_(codec), ui_(ui), log_(log), engine_(engine) {}
   Filer(const Filer&) = delete;
   Filer& operator=(const Filer&) = delete;
 
@@ -81,7 +88,10 @@ class Filer {
   void ShowProgress(int position, int maximum);
   void CloseProgress();
   void FinishReceive();
-  Editor& editor_;
+  ChunkCodec& codec_;
+  Ui& ui_;
+  Texter& log_;
+  Transfers* engine_;
   bool progressShown_ = false;
   int blocksAnnounced_ = 0;      // by block 0 of the receive in progress
   unsigned lastBlockBytes_ = 0;  // stream bytes of the last block received

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/editor.h"
+#include "core/ui.h"
+#include "link/frame_sender.h"
+#include "link/serial_port.h"
 #include "link/sysex.h"
+#include "link/texter.h"
 #include "transfer/block_stream.h"
-#include "transfer/connect_dialog.h"
 #include "transfer/filer.h"
-#include "transfer/firmware_update.h"
+#include "transfer/transfer_host.h"
 #include "transfer/transfers.h"
 
 namespace korvan {
@@ -20,14 +22,14 @@ constexpr unsigned kProgressWindowFrom = 5000;
 }  // namespace
 
 void Filer::ShowProgress(int position, int maximum) {
-  Ui& ui = editor_.ui();
+  Ui& ui = ui_;
   ui.ProgressBar(position, maximum);
   const int percent = maximum > 0 ? (position * 100 + maximum - 1) / maximum : 100;
   ui.ProgressPercent(std::to_string(percent) + "%");
   if (size > kProgressWindowFrom) {
     if (!progressShown_) {
       // A program image cannot be abandoned half-way: the unit would be left without one.
-      ui.ProgressCancelVisible(fileType != kKindProgram && !editor_.discovery().searchPending);
+      ui.ProgressCancelVisible(fileType != kKindProgram && !engine_->host_.SearchPending());
       ui.ProgressShow();
       progressShown_ = true;
     }
@@ -37,12 +39,16 @@ void Filer::ShowProgress(int position, int maximum) {
 }
 
 void Filer::CloseProgress() {
-  editor_.ui().BusyCursor(false);
-  if (progressShown_) editor_.ui().ProgressClose();
+  ui_.BusyCursor(false);
+  if (progressShown_) ui_.ProgressClose();
   progressShown_ = false;
 }
 
 void Filer::SendBlock() {
+  if (!engine_) {
+    error = kFilerBadMedium;
+    return;
+  }
   if (buffer.empty() || size == 0) {
     error = kFilerNoFile;
     return;
@@ -57,31 +63,31 @@ void Filer::SendBlock() {
   ShowProgress(blockNo + 1, total);
   const std::vector<uint8_t> frame =
       DataBlockFrame(std::span<const uint8_t>(buffer.data(), n), fileType,
-                     editor_.sender().Device(), static_cast<unsigned>(blockNo));
-  editor_.port().WriteFrame(frame);
+                     engine_->frames_.Device(), static_cast<unsigned>(blockNo));
+  engine_->port_.WriteFrame(frame);
   if (blockNo < total - 1) {
-    editor_.connect().StartDownloadTimer();
+    engine_->StartDownloadTimer();
     return;
   }
   CloseProgress();
-  Transfers& t = editor_.transfers();
+  Transfers& t = *engine_;
   if (fileType == kKindProgram) {
     t.stopServing = true;
-    FinishFirmwareUpdate(editor_);
+    t.host_.FirmwareSent();
   } else if (t.sequenceRunning) {
-    editor_.connect().ContinueSendSequence(t.sendingSet);
+    t.host_.ContinueSendSequence(t.sendingSet);
   } else {
     t.stopServing = true;
-    editor_.SetBusy(false);
+    t.host_.SetBusy(false);
     t.sendingSet = 0;
     t.LogConnected();
   }
 }
 
 void Filer::RequestBlock() {
-  if (medium < 1 || medium > 3) return;
-  editor_.sender().SendBlockRequest(fileType, blockNo);
-  editor_.connect().StartUploadTimer();
+  if (medium < 1 || medium > 3 || !engine_) return;
+  engine_->frames_.SendBlockRequest(fileType, blockNo);
+  engine_->StartUploadTimer();
 }
 
 void Filer::DecodeStream() {
@@ -89,14 +95,18 @@ void Filer::DecodeStream() {
 }
 
 void Filer::ReceiveBlock(int total, std::span<const uint8_t> data, uint8_t checksum) {
-  Transfers& t = editor_.transfers();
+  if (!engine_) {
+    error = kFilerBadMedium;
+    return;
+  }
+  Transfers& t = *engine_;
   const unsigned n = static_cast<unsigned>(data.size());
   if (n > static_cast<unsigned>(SYS_EX_BLOCKSIZE)) {
-    editor_.Log("nrbytes > SYS_EX_BLOCKSIZE");
+    log_.Print("nrbytes > SYS_EX_BLOCKSIZE");
     return;
   }
   if (blockNo == 0) {
-    editor_.Log("  Receiving file");
+    log_.Print("  Receiving file");
     progressShown_ = false;
     if (total <= 0) {
       error = kFilerIllegalData;
@@ -123,8 +133,7 @@ void Filer::ReceiveBlock(int total, std::span<const uint8_t> data, uint8_t check
   std::memcpy(buffer.data() + at, data.data(), n);
   const uint8_t computed = BlockChecksum(data);
   if (checksum != computed) {
-    editor_.texter().Print("    %d Checksum error %d : %d", static_cast<int>(n), checksum,
-                           computed);
+    log_.Print("    %d Checksum error %d : %d", static_cast<int>(n), checksum, computed);
     error = 0;
     RequestBlock();
     return;
@@ -139,7 +148,7 @@ void Filer::ReceiveBlock(int total, std::span<const uint8_t> data, uint8_t check
 }
 
 void Filer::FinishReceive() {
-  Transfers& t = editor_.transfers();
+  Transfers& t = *engine_;
   // The stream ends with the last block's bytes; the length group may announce no more.
   size = static_cast<unsigned>(kBlockStreamBytes * static_cast<size_t>(blockNo)) + lastBlockBytes_;
   blockNo = -1;  // done: a repeated last block is not taken again
@@ -147,15 +156,15 @@ void Filer::FinishReceive() {
   const bool decoded = error == 0;
   if (decoded && t.backingUp) {
     CloseProgress();
-    editor_.KeepUnitCopy(t.receivingSet, std::span<const uint8_t>(buffer.data(), size));
-    editor_.connect().ContinueBackup(t.receivingSet);
+    t.host_.KeepUnitCopy(t.receivingSet, std::span<const uint8_t>(buffer.data(), size));
+    t.host_.ContinueBackup(t.receivingSet);
     return;
   }
   if (decoded && t.keepReceived) {
     t.keepReceived(t.receivingSet, std::span<const uint8_t>(buffer.data(), size));
   } else if (decoded) {
     if (t.receivingSet == kSetCard) medium = kMediumDisk;
-    editor_.KeepEditorCopy(t.receivingSet);
+    t.host_.KeepEditorCopy(t.receivingSet);
     cursor = 0;
     Unpack();
   }
@@ -166,13 +175,13 @@ void Filer::FinishReceive() {
     t.sequenceRunning = false;
     t.backingUp = false;
     t.receivingSet = 0;
-    editor_.SetBusy(false);
+    t.host_.SetBusy(false);
     return;
   }
   if (t.sequenceRunning) {
-    editor_.connect().ContinueReceiveSequence(t.receivingSet);
+    t.host_.ContinueReceiveSequence(t.receivingSet);
   } else {
-    editor_.SetBusy(false);
+    t.host_.SetBusy(false);
     t.receivingSet = 0;
     t.LogConnected();
   }

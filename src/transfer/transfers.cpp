@@ -1,9 +1,11 @@
 #include "transfer/transfers.h"
 
-#include "editor/editor.h"
+#include "link/frame_sender.h"
+#include "link/serial_port.h"
 #include "link/sysex.h"
+#include "link/texter.h"
 #include "transfer/block_stream.h"
-#include "transfer/connect_dialog.h"
+#include "transfer/transfer_host.h"
 
 namespace korvan {
 namespace {
@@ -12,19 +14,27 @@ constexpr size_t kDataBlockOverhead = 15;  // header 13, checksum, F7
 
 }  // namespace
 
-Transfers::Transfers(Editor& editor) : receiver(editor), sender(editor), editor_(editor) {}
+Transfers::Transfers(ChunkCodec& codec, SerialPort& port, FrameSender& frames, ReplyTimers& timers,
+                     Texter& log, Ui& ui, TransferHost& host)
+    : receiver(codec, ui, log, this),
+      sender(codec, ui, log, this),
+      port_(port),
+      frames_(frames),
+      timers_(timers),
+      log_(log),
+      host_(host) {}
 
 void Transfers::LogConnected() {
-  if (editor_.discovery().linkKind == 1)
-    editor_.texter().Print("Connected thru COM port %d", editor_.port().openedPort);
+  if (host_.LinkKind() == 1)
+    log_.Print("Connected thru COM port %d", port_.openedPort);
   else
-    editor_.Log("Connected thru MIDI");
+    log_.Print("Connected thru MIDI");
 }
 
 void Transfers::ServeBlockRequest(int type, int block) {
   sender.error = 0;
-  if (!editor_.port().OpenPort()) {
-    editor_.Log("  No COM port");
+  if (!port_.OpenPort()) {
+    log_.Print("  No COM port");
     return;
   }
   if (type != sender.fileType) sender.error = kFilerIllegalData;
@@ -34,7 +44,7 @@ void Transfers::ServeBlockRequest(int type, int block) {
 }
 
 void Transfers::SendDataSet(int linkKind, int code, const std::vector<uint8_t>* image) {
-  editor_.Log("Sync Pc -> Korvan..");
+  log_.Print("Sync Pc -> Korvan..");
   sender.error = 0;
   const bool linked = linkKind >= 1 && linkKind <= 3;
   if (code == kSetCard) {
@@ -55,41 +65,41 @@ void Transfers::SendDataSet(int linkKind, int code, const std::vector<uint8_t>* 
     sender.ReportError(true);
     return;
   }
-  editor_.Log("  Sending ...");
+  log_.Print("  Sending ...");
   sender.medium = static_cast<unsigned>(linkKind);
   sender.blockNo = 0;
   if (!linked) {
-    editor_.Log("No communications port selected");
+    log_.Print("No communications port selected");
     return;
   }
   if (code == kSetCard) {
     // The unit answers with a file request, which sends block 0.
-    editor_.sender().SendFileAnnounce(kKindBank, kCardPresetsName);
-    editor_.connect().StartUploadTimer();
+    frames_.SendFileAnnounce(kKindBank, kCardPresetsName);
+    StartUploadTimer();
   } else {
     ServeBlockRequest(sender.fileType, 0);
   }
 }
 
 void Transfers::ReceiveDataSet(int linkKind, int code) {
-  editor_.Log("Sync Korvan -> PC ..");
+  log_.Print("Sync Korvan -> PC ..");
   receiver.error = 0;
   receiver.blockNo = 0;
   receiver.medium = static_cast<unsigned>(linkKind);
   receiver.fileType = code == kSetInternal || code == kSetCard ? kKindBank : kKindSet;
   if (linkKind < 1 || linkKind > 3) {
-    editor_.Log("No communications port selected");
+    log_.Print("No communications port selected");
     return;
   }
   if (code == kSetCard)
-    editor_.sender().SendFileRequest(kKindBank, kCardPresetsName);
+    frames_.SendFileRequest(kKindBank, kCardPresetsName);
   else
-    editor_.sender().SendBlockRequest(receiver.fileType, 0);
-  editor_.connect().StartUploadTimer();
+    frames_.SendBlockRequest(receiver.fileType, 0);
+  StartUploadTimer();
 }
 
 void Transfers::OnDataBlock(std::span<const uint8_t> frame) {
-  editor_.connect().StopUploadTimer();
+  StopUploadTimer();
   if (frame.size() < kDataBlockOverhead) return;
   if (frame[8] != 1 || receiveCancelled) return;
   receiver.medium = kMediumSerial;
@@ -100,17 +110,17 @@ void Transfers::OnDataBlock(std::span<const uint8_t> frame) {
 }
 
 void Transfers::OnEntryList(std::span<const uint8_t>) {
-  editor_.connect().StopUploadTimer();
+  StopUploadTimer();
 }
 
 void Transfers::OnBlockRequest(std::span<const uint8_t> frame) {
-  editor_.connect().StopDownloadTimer();
+  StopDownloadTimer();
   if (frame.size() < 11 || stopServing) return;
   ServeBlockRequest(frame[7], Join14(frame[8], frame[9]));
 }
 
 void Transfers::OnFileRequest(std::span<const uint8_t> frame) {
-  editor_.connect().StopUploadTimer();
+  StopUploadTimer();
   if (frame.size() < 9) return;
   sender.medium = kMediumSerial;
   ServeBlockRequest(frame[7], 0);

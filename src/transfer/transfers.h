@@ -8,11 +8,17 @@
 #include <span>
 #include <vector>
 
+#include "link/reply_timers.h"
 #include "transfer/filer.h"
 
 namespace korvan {
 
-class Editor;
+class ChunkCodec;
+class FrameSender;
+class SerialPort;
+class Texter;
+class TransferHost;
+class Ui;
 
 // Data-set codes: also the bits of the connect dialog's syncMask.
 inline constexpr int kSetCard = 1;
@@ -23,7 +29,11 @@ inline constexpr const char* kCardPresetsName = "PRESETS";
 
 class Transfers {
  public:
-  explicit Transfers(Editor& editor);
+  // codec packs the sent images and unpacks the received ones; port takes the data blocks and
+  // frames the requests; timers are the reply timers, whose expiry the host handles. Everything
+  // passed must outlive the engine.
+  Transfers(ChunkCodec& codec, SerialPort& port, FrameSender& frames, ReplyTimers& timers,
+            Texter& log, Ui& ui, TransferHost& host);
   Transfers(const Transfers&) = delete;
   Transfers& operator=(const Transfers&) = delete;
 
@@ -46,6 +56,12 @@ class Transfers {
   // Logs "Connected thru COM port %d" (serial link) or "Connected thru MIDI".
   void LogConnected();
 
+  // The reply timers of the transfers.
+  void StartUploadTimer() { timers_.UploadTimer().Start(ReplyTimers::kUploadMs); }
+  void StopUploadTimer() { timers_.UploadTimer().Stop(); }
+  void StartDownloadTimer() { timers_.DownloadTimer().Start(ReplyTimers::kDownloadMs); }
+  void StopDownloadTimer() { timers_.DownloadTimer().Stop(); }
+
   // The model's data-set code a receiving Filer goes to (for backups of the editor's copy).
   static int FileTypeOf(int code) { return code == kSetCurrent ? 1 : 0; }
 
@@ -64,7 +80,12 @@ class Transfers {
   bool stopServing = true;
 
  private:
-  Editor& editor_;
+  friend class Filer;  // its receiver and sender move the blocks
+  SerialPort& port_;
+  FrameSender& frames_;
+  ReplyTimers& timers_;
+  Texter& log_;
+  TransferHost& host_;
 };
 
 }  // namespace korvan

@@ -14,6 +14,7 @@
 #include "ui/main_window.h"
 #include "ui/named.h"
 #include "ui/page.h"
+#include "ui/widgets/vu_meter.h"
 #include "window/strip_rules.h"
 
 namespace korvan {
@@ -41,7 +42,14 @@ ChannelStrip::ChannelStrip(PageContext& context, int channel, QWidget* parent)
   fader_->setGeometry(4, 2, 24, 104);
   connect(fader_, &QSlider::valueChanged, this, &ChannelStrip::FaderChanged);
 
-  // METER-PENDING
+  if (channel != 3) {
+    // MeterA..MeterC, then Meter1..Meter6, in the order of the meter instances.
+    const int index = input ? channel : channel - 1;
+    meter_ = new TVuMeter(this);
+    ConfigureMeter(*meter_, static_cast<MeterInstance>(index));
+    meter_->setAccessibleDescription(Qs(caption + " level"));
+    meter_->move(34, input ? 4 : 19);
+  }
   if (!input) {
     limit_ = Named(new QLabel(QStringLiteral("Limit"), this), ("Limit" + s).c_str(),
                    Qs(caption + " limiter active"));

@@ -25,6 +25,7 @@
 #include "ui/named.h"
 #include "ui/pages/pages.h"
 #include "ui/qt_ui.h"
+#include "ui/widgets/vu_meter.h"
 
 namespace korvan {
 namespace {
@@ -278,7 +279,7 @@ void MainWindow::InstallUiTargets() {
 void MainWindow::ShowMeters(const MeterValues& v) {
   for (int c = 0; c < kChannelCount; ++c) {
     if (c == 3) continue;
-    // METER-PENDING strips_[c]->meter()->SetProgress(v.levels[c < 3 ? c : c - 1]);
+    strips_[c]->meter()->SetProgress(v.levels[c < 3 ? c : c - 1]);
     if (c >= 4) strips_[c]->limit()->setVisible(v.limits[c - 4]);
   }
   if (EditorPage* p = currentPage()) p->MetersChanged(v);
@@ -365,7 +366,7 @@ void MainWindow::ShowAbout() {
   big.setBold(true);
   product->setFont(big);
   auto* version = Named(new QLabel(&about), "Version");
-  version->setText(QStringLiteral("Version %1.%2").arg(1).arg(16));
+  version->setText(QStringLiteral("Version " KORVAN_VERSION));
   for (QLabel* l : {product, version}) l->setAlignment(Qt::AlignCenter);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
   Named(buttons->button(QDialogButtonBox::Ok), "OKButton", QStringLiteral("OK"));

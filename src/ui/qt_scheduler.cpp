@@ -38,6 +38,10 @@ class QtTimer : public Timer {
 // One notifier per descriptor. A watch replaced or removed from inside its own callback is
 // disabled at once and deleted later by Qt, never inside its own signal.
 struct QtScheduler::Watch {
+  Watch(int fd, std::function<void()> ready)
+      : notifier(new QSocketNotifier(fd, QSocketNotifier::Read)), onReady(std::move(ready)) {}
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
   QSocketNotifier* notifier;
   std::function<void()> onReady;
   ~Watch() {
@@ -55,7 +59,7 @@ std::unique_ptr<Timer> QtScheduler::CreateTimer(TimerKind kind, std::function<vo
 }
 
 void QtScheduler::WatchReadable(int fd, std::function<void()> onReady) {
-  auto w = std::make_unique<Watch>(Watch{new QSocketNotifier(fd, QSocketNotifier::Read), std::move(onReady)});
+  auto w = std::make_unique<Watch>(fd, std::move(onReady));
   Watch* raw = w.get();
   QObject::connect(raw->notifier, &QSocketNotifier::activated, [this, fd, raw] {
     auto it = watches_.find(fd);

@@ -27,7 +27,7 @@ Bytes ReadAll(const std::string& path) {
 }
 
 Bytes PackOf(Editor& e, int fileType, unsigned medium) {
-  Filer f(e);
+  Filer f(e.chunks(), e.ui(), e.texter());
   f.fileType = fileType;
   f.medium = medium;
   f.Pack();

@@ -105,8 +105,10 @@ TEST_F(ReceiveParserTest, BrokenInputIsLoggedAndDropped) {
 TEST_F(ReceiveParserTest, NothingIsReadBeyondTheBufferAndAnOverfullBufferIsReset) {
   OpenCom1();
   Receive(Bytes(4000, 0x01));  // starts with junk: dropped at once
-  Bytes unfinished{0xF0};
-  unfinished.resize(4000, 0x11);
+  // A frame start and 3999 bytes that never end it. (Built at its full size: growing a
+  // one-byte vector trips a false -Warray-bounds in g++ 12 at -O3.)
+  Bytes unfinished(4000, 0x11);
+  unfinished[0] = 0xF0;
   Receive(unfinished);
   EXPECT_EQ(editor.port().Buffer()->fill, 4000u);
   Receive(Cat({Bytes(200, 0x11), {0xF7}, kSearch}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "link/sysex.h"
 #include "support/link_fixture.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 using SerialPortTest = LinkTest;
 using Events = std::vector<std::string>;
+using Bytes = std::vector<uint8_t>;
 
 TEST_F(SerialPortTest, RtsStaysUpThroughBackToBackWritesAndDrops5msAfterTheLast) {
   OpenCom1();
@@ -72,6 +75,76 @@ TEST_F(SerialPortTest, CloseLogsStopsCommTimerAndReopenGivesAnEmptyBuffer) {
   EXPECT_EQ(editor.port().Buffer(), nullptr);
   ASSERT_TRUE(editor.port().OpenPort());
   EXPECT_EQ(editor.port().Buffer()->fill, 0u);
+}
+
+// A port whose writes wait for the line, as a real one: frames go out from its writer thread.
+class SlowLineTest : public LinkTest {
+ protected:
+  // Only keeps a broken writer from hanging the test.
+  static constexpr int kBoundMs = 5000;
+  void SetUp() override {
+    ports.slowLine = true;
+    OpenCom1();
+  }
+  static std::string WriteOf(const Frame& f) { return "write " + std::to_string(f.size()); }
+};
+
+TEST_F(SlowLineTest, WritesReturnAtOnceAndFramesLeaveInOrderWithRtsUpUntilAfterTheLast) {
+  const Frame a = MakeSearch(), b = MakeRemoteMode(0, 0x40), c = MakeSetName(0, "NAME");
+  ports.HoldLine();
+  for (const Frame* f : {&a, &b, &c}) EXPECT_EQ(editor.port().WriteFrame(*f), 1);
+  // The first frame is still on the held line: the caller did not wait for it.
+  EXPECT_EQ(editor.port().FramesQueued(), 3u);
+  ports.ReleaseLine();
+  ASSERT_TRUE(editor.port().WaitSent(kBoundMs));
+  EXPECT_EQ(editor.port().FramesQueued(), 0u);
+  ASSERT_TRUE(ports.WaitForEvent("rts 0", kBoundMs));
+  EXPECT_EQ(ports.Writes(), (std::vector<Bytes>{a, b, c}));
+  // Queued back-to-back: RTS never drops between them.
+  EXPECT_EQ(ports.Events(),
+            (Events{"rts 1", WriteOf(a), "rts 1", WriteOf(b), "rts 1", WriteOf(c), "rts 0"}));
+  EXPECT_EQ(editor.port().FailedWrites(), 0u);
+}
+
+TEST_F(SlowLineTest, ClosingSendsWhatIsQueuedFirst) {
+  ports.HoldLine();
+  const Frame f = MakeSearch();
+  for (int i = 0; i < 3; ++i) editor.port().WriteFrame(f);
+  std::thread line([this] { ports.ReleaseLine(); });
+  editor.port().ClosePort();
+  line.join();
+  EXPECT_EQ(ports.Writes(), (std::vector<Bytes>(3, f)));
+  EXPECT_EQ(ports.Events().back(), "close 1");
+  EXPECT_TRUE(editor.port().WaitSent(0));
+}
+
+TEST_F(SlowLineTest, ClosingOnAStuckLineEndsWithTheTimeOutOfTheFrameOnItAndDropsTheRest) {
+  ports.HoldLine();  // never released: a write gives up after its time-out (about 1 s)
+  const Frame f = MakeSearch();
+  editor.port().WriteFrame(f);
+  editor.port().WriteFrame(f);
+  editor.port().ClosePort();
+  EXPECT_FALSE(editor.port().IsOpen());
+  EXPECT_TRUE(ports.Writes().empty());
+  EXPECT_EQ(ports.writeTimeouts, (std::vector<int>{SerialPort::kWriteTimeoutMs + 8}));
+  EXPECT_EQ(ports.Events(), (Events{"rts 1", "write 8", "rts 0", "close 1"}));
+  EXPECT_EQ(editor.port().FailedWrites(), 1u);
+}
+
+TEST_F(SlowLineTest, AHangUpUnderAWriteFailsTheQueueAndTheReceiveTickClosesThePort) {
+  ports.HoldLine();
+  const Frame f = MakeSearch();
+  editor.port().WriteFrame(f);
+  editor.port().WriteFrame(f);
+  ports.hungUp = true;
+  ports.ReleaseLine();
+  ASSERT_TRUE(editor.port().WaitSent(kBoundMs));
+  EXPECT_EQ(editor.port().FailedWrites(), 2u);
+  EXPECT_TRUE(ports.Writes().empty());
+  clock.Advance(SerialPort::kCommIntervalMs);
+  EXPECT_FALSE(editor.port().IsOpen());
+  EXPECT_TRUE(Logged("Comm Error: line hung up"));
+  EXPECT_EQ(editor.port().WriteFrame(f), -1);
 }
 
 }  // namespace

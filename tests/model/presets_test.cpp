@@ -147,7 +147,8 @@ TEST(StrListTest, CursorFollowsSeekNextAndSelect) {
   DispStrList list;
   EXPECT_EQ(list.Text(), "");
   EXPECT_FALSE(list.Next());
-  for (int i = 0; i < 60; ++i) ASSERT_TRUE(list.Append("e" + std::to_string(i)));
+  // Appended rather than "e" + to_string(i): g++ 12 gives a false -Wrestrict for that at -O3.
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(list.Append(std::string("e").append(std::to_string(i))));
   EXPECT_EQ(list.cursorIndex(), 0);
   list.Seek(100);
   EXPECT_EQ(list.cursorIndex(), 59);

@@ -1,12 +1,13 @@
 #include "support/fake_port.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace korvan::test {
 
 FakePortDevice::~FakePortDevice() {
   --system_.openNow;
-  system_.events.push_back("close " + std::to_string(number_));
+  system_.Record("close " + std::to_string(number_));
 }
 
 int FakePortDevice::BytesWaiting() {
@@ -22,14 +23,60 @@ int FakePortDevice::Read(uint8_t* data, size_t max) {
   return static_cast<int>(n);
 }
 
-bool FakePortDevice::Write(const uint8_t* data, size_t count, int) {
-  system_.writes.emplace_back(data, data + count);
-  system_.events.push_back("write " + std::to_string(count));
+bool FakePortDevice::Write(const uint8_t* data, size_t count, int timeoutMs) {
+  FakePortSystem& s = system_;
+  std::unique_lock lock(s.mutex_);
+  s.events.push_back("write " + std::to_string(count));
+  s.writeTimeouts.push_back(timeoutMs);
+  s.changed_.notify_all();
+  // A held line gives up after the time-out, as a real one does.
+  if (!s.changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !s.held_; }))
+    return false;
+  if (s.hungUp) return false;
+  s.writes.emplace_back(data, data + count);
   return true;
 }
 
+bool FakePortDevice::WriteWaits() const {
+  return system_.slowLine;
+}
+
 void FakePortDevice::SetRts(bool raised) {
-  system_.events.push_back(raised ? "rts 1" : "rts 0");
+  system_.Record(raised ? "rts 1" : "rts 0");
+}
+
+void FakePortSystem::Record(std::string event) {
+  std::lock_guard lock(mutex_);
+  events.push_back(std::move(event));
+  changed_.notify_all();
+}
+
+void FakePortSystem::HoldLine() {
+  std::lock_guard lock(mutex_);
+  held_ = true;
+}
+
+void FakePortSystem::ReleaseLine() {
+  std::lock_guard lock(mutex_);
+  held_ = false;
+  changed_.notify_all();
+}
+
+bool FakePortSystem::WaitForEvent(const std::string& event, int limitMs) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(limitMs), [&] {
+    return std::find(events.begin(), events.end(), event) != events.end();
+  });
+}
+
+std::vector<std::string> FakePortSystem::Events() const {
+  std::lock_guard lock(mutex_);
+  return events;
+}
+
+std::vector<std::vector<uint8_t>> FakePortSystem::Writes() const {
+  std::lock_guard lock(mutex_);
+  return writes;
 }
 
 std::unique_ptr<PortDevice> FakePortSystem::Open(int portNumber) {
@@ -37,7 +84,7 @@ std::unique_ptr<PortDevice> FakePortSystem::Open(int portNumber) {
   if (rejecting.contains(portNumber)) return nullptr;  // released at once
   ++openCount;
   ++openNow;
-  events.push_back("open " + std::to_string(portNumber));
+  Record("open " + std::to_string(portNumber));
   return std::make_unique<FakePortDevice>(*this, portNumber);
 }
 

@@ -15,7 +15,7 @@ namespace {
 class BankReaderTest : public EditorTest {
  protected:
   unsigned Unpack(const Bytes& b, unsigned medium = kMediumDisk) {
-    Filer f(editor);
+    Filer f(editor.chunks(), editor.ui(), editor.texter());
     f.fileType = 0;
     f.medium = medium;
     f.buffer = b.data;

@@ -48,7 +48,7 @@ TEST_F(ChunkWriterTest, SetFileAfterStartUpIsTheDefaultSetIn1646Bytes) {
 }
 
 TEST_F(ChunkWriterTest, ReadingAnOlderChunkLowersTheVersionOfLaterSets) {
-  Filer f(editor);
+  Filer f(editor.chunks(), editor.ui(), editor.texter());
   f.fileType = 1;
   f.buffer = StartUpSet(0x0102).data;
   f.size = static_cast<unsigned>(f.buffer.size());

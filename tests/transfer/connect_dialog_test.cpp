@@ -1,7 +1,7 @@
 // The connect dialog's logic: sequences in both directions, reply timers and their messages,
 // Cancel, the settings it reads and writes, linking on close, the firmware update.
 
-#include "transfer/connect_dialog.h"
+#include "editor/connect_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -110,7 +110,7 @@ TEST_F(FilerTest, FailuresShowTheFileErrorDialogWithTheirText) {
     EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Error);
     EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::Abort);
   }
-  Filer f(editor);
+  Filer f(editor.chunks(), editor.ui(), editor.texter());
   f.medium = 7;
   f.error = kFilerBadMedium;
   EXPECT_EQ(f.ErrorText(true), "Not 1 On 7 For 3");

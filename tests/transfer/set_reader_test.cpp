@@ -13,7 +13,7 @@ namespace {
 class SetReaderTest : public EditorTest {
  protected:
   unsigned Unpack(const Bytes& b, unsigned medium = kMediumDisk) {
-    Filer f(editor);
+    Filer f(editor.chunks(), editor.ui(), editor.texter());
     f.fileType = 1;
     f.medium = medium;
     f.buffer = b.data;

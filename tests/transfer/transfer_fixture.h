@@ -14,7 +14,7 @@
 namespace korvan::test {
 
 inline std::vector<uint8_t> PackOf(Editor& e, int fileType, unsigned medium) {
-  Filer f(e);
+  Filer f(e.chunks(), e.ui(), e.texter());
   f.fileType = fileType;
   f.medium = medium;
   f.Pack();

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -206,6 +207,26 @@ TEST_F(MainWindowTest, DelayDisplayOptionsAreARadioPair) {
   EXPECT_FALSE(time->isChecked());
   time->trigger();
   EXPECT_EQ(window.context().delayDisplayMode, 0);
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowUnderAnOpenBoxEndsTheBoxWithoutAnAnswer) {
+  ui.boxAnswer = nullptr;
+  window.show();
+  // As in the program: the box is asked from a handler of the running event loop.
+  std::optional<MsgResult> r;
+  QTimer::singleShot(0, &window, [&] {
+    r = ui.MessageBox("Reset to LH LH LH ?", MsgIcon::Question, MsgButtons::YesNo);
+  });
+  QTimer::singleShot(100, &window, [this] { window.close(); });
+  QApplication::exec();
+  // The box's own loop ended; the caller went on with the editor intact and got no "Yes".
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(*r, MsgResult::No);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(editor.port().IsOpen());
+  ASSERT_TRUE(editor.model().ApplyReceivedEntry(5, mc::Level, 160));
+  Drain();
+  EXPECT_EQ(window.strip(4).fader()->value(), 140);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "transfer/file_commands.h"
+#include "editor/file_commands.h"
 
 #include "editor/editor.h"
 #include "transfer/file_kind.h"
@@ -6,7 +6,10 @@
 namespace korvan {
 
 FileCommands::FileCommands(Editor& editor)
-    : editor_(editor), saveSet_(editor), saveInternal_(editor), saveCard_(editor) {
+    : editor_(editor),
+      saveSet_(editor.chunks(), editor.ui(), editor.texter()),
+      saveInternal_(editor.chunks(), editor.ui(), editor.texter()),
+      saveCard_(editor.chunks(), editor.ui(), editor.texter()) {
   saveSet_.fileType = kFileSet;
   saveInternal_.fileType = kFileBank;
   saveCard_.fileType = kFileBank;
@@ -31,7 +34,7 @@ bool FileCommands::ChooseFileToLoad(Filer& filer) {
 
 bool FileCommands::Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium) {
   if (!filer) {
-    filer = std::make_unique<Filer>(editor_);
+    filer = std::make_unique<Filer>(editor_.chunks(), editor_.ui(), editor_.texter());
     filer->fileType = fileType;
   }
   Filer& f = *filer;

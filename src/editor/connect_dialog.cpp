@@ -1,7 +1,7 @@
-#include "transfer/connect_dialog.h"
+#include "editor/connect_dialog.h"
 
 #include "editor/editor.h"
-#include "transfer/firmware_update.h"
+#include "editor/firmware_update.h"
 #include "transfer/transfers.h"
 
 namespace korvan {

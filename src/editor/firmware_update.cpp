@@ -1,7 +1,7 @@
-#include "transfer/firmware_update.h"
+#include "editor/firmware_update.h"
 
+#include "editor/connect_dialog.h"
 #include "editor/editor.h"
-#include "transfer/connect_dialog.h"
 #include "transfer/file_kind.h"
 #include "transfer/transfers.h"
 

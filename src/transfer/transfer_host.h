@@ -1,0 +1,36 @@
+#pragma once
+// What the block engine asks of its owner (the Editor): the connect dialog's busy state and the
+// sequences it runs, the backups kept before a data set is overwritten, and the link the
+// connect dialog chose.
+
+#include <cstdint>
+#include <span>
+
+namespace korvan {
+
+class TransferHost {
+ public:
+  virtual ~TransferHost() = default;
+
+  // The connect dialog: busy (disabled, hourglass) or idle.
+  virtual void SetBusy(bool busy) = 0;
+
+  // A data set of a sequence is done (after: its code); the sequence goes on with the next.
+  virtual void ContinueReceiveSequence(int after) = 0;
+  virtual void ContinueSendSequence(int after) = 0;
+  virtual void ContinueBackup(int after) = 0;
+  // The last block of a program image is out.
+  virtual void FirmwareSent() = 0;
+
+  // The editor's own copy of data set code, before a received one replaces it, and the unit's
+  // copy just received, before it is overwritten.
+  virtual void KeepEditorCopy(int code) = 0;
+  virtual void KeepUnitCopy(int code, std::span<const uint8_t> image) = 0;
+
+  // The link: 1 the serial port (others are MIDI), and whether a search waits for its answers
+  // (a transfer then cannot be cancelled).
+  virtual int LinkKind() const = 0;
+  virtual bool SearchPending() const = 0;
+};
+
+}  // namespace korvan

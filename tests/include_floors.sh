@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The core's floors include only downwards: nothing below the editor includes the editor, the
+# Qt window library or the program's main. Usage: include_floors.sh SRC_DIR
+set -euo pipefail
+src=$1
+
+dirs=()
+for d in core model link graphs transfer window; do
+  [[ -d "$src/$d" ]] && dirs+=("$d")
+done
+if [[ ${#dirs[@]} -lt 5 ]]; then
+  echo "include_floors: the core's folders are not under $src" >&2
+  exit 2
+fi
+
+# An include whose path has a folder editor/, ui/ or app/ in it ("editor/editor.h",
+# "../ui/x.h"); "core/ui.h" names a file, not the folder, and passes.
+rc=0
+found=$(cd "$src" && grep -rnE --include='*.h' --include='*.cpp' \
+  '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*/)?(editor|ui|app)/' "${dirs[@]}") ||
+  rc=$?
+if [[ $rc -eq 0 ]]; then
+  echo "These files reach above their floor (the editor, the window library or the program):" >&2
+  echo "$found" >&2
+  exit 1
+fi
+if [[ $rc -ne 1 ]]; then
+  echo "include_floors: the search failed" >&2
+  exit 2
+fi
