@@ -102,7 +102,9 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   // A change refused while the unit is locked: ErrorType 12 and the error popup.
   void ShowErrorPopup(const std::string& line1, const std::string& line2) override;
   MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons) override;
-  void UserEditing(const MCtrl& control) override { history_.UserEdit(control); }
+  void UserEdited(const MCtrl& control, int previous) override {
+    history_.UserEdit(control, previous);
+  }
 
   // The lock state the unit reported last (0: none).
   void SetLockState(int state) { status_.LockState = state; }

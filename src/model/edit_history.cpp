@@ -21,15 +21,19 @@ void EditHistory::StartOpen(const std::string& name, const MCtrl* control) {
   open_ = Open{name, control, now_(), presets_.Image()};
 }
 
-void EditHistory::UserEdit(const MCtrl& c) {
+void EditHistory::UserEdit(const MCtrl& c, int previous) {
   if (applying_ || depth_ > 0) return;
   const int64_t t = now_();
   if (open_ && open_->control == &c && (gesture_ || t - open_->lastEdit <= kCoalesceMs)) {
     open_->lastEdit = t;
     return;
   }
-  Settle();
+  // The new value is already stored: the session before ends, and this one starts, with the
+  // control as it was.
+  const int word = layout_.WordOf(c.modix, c.mcix);
+  Settle(word, previous);
   StartOpen(ParameterCaption(c.modix, c.mcix), &c);
+  if (word >= 0) open_->before[word] = static_cast<uint16_t>(previous);
 }
 
 void EditHistory::BeginGesture() {
@@ -57,10 +61,11 @@ void EditHistory::EndStep(int sideBefore, int sideAfter) {
   pendingSideBefore_ = pendingSideAfter_ = -1;
 }
 
-void EditHistory::Settle() {
+void EditHistory::Settle(int word, int value) {
   if (depth_ > 0 || !open_) return;
   Drain();
-  const ParameterImage after = presets_.Image();
+  ParameterImage after = presets_.Image();
+  if (word >= 0) after[word] = static_cast<uint16_t>(value);
   HistoryStep step;
   step.name = std::move(open_->name);
   step.sideBefore = pendingSideBefore_;

@@ -45,8 +45,8 @@ class EditHistory {
   // model and presets must outlive the history; now gives milliseconds.
   EditHistory(Model& model, PresetStore& presets, std::function<int64_t()> now);
 
-  // The user's edit of c is about to be stored.
-  void UserEdit(const MCtrl& c);
+  // The user's edit of c is stored (it was previous before) and not yet notified.
+  void UserEdit(const MCtrl& c, int previous);
   // A gesture (press to release of a fader or a handle): its edits of one control are one step.
   void BeginGesture();
   void EndGesture();
@@ -55,7 +55,7 @@ class EditHistory {
   void EndStep(int sideBefore = -1, int sideAfter = -1);
   // Closes the open edit session (after the change queue is drained), recording it when it
   // changed anything. Nothing happens inside an operation.
-  void Settle();
+  void Settle() { Settle(-1, 0); }
   // Forgets every step (a set received from the unit).
   void Clear();
 
@@ -91,6 +91,8 @@ class EditHistory {
     ParameterImage before;
   };
   void Drain();
+  // Settles with word of the image taken as value (an edit stored but not yet its step's).
+  void Settle(int word, int value);
   void Push(HistoryStep step);
   void StartOpen(const std::string& name, const MCtrl* control);
   const HistoryStep* Move(std::deque<HistoryStep>& from, std::deque<HistoryStep>& to, bool undo);

@@ -22,6 +22,7 @@
 #include "editor/editor.h"
 #include "model/control_ids.h"
 #include "ui/channel_strip.h"
+#include "ui/edit_menu.h"
 #include "ui/named.h"
 #include "ui/pages/pages.h"
 #include "ui/qt_ui.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
   BuildStatusBar();
   InstallRefreshes();
   InstallUiTargets();
+  InstallEditing(*this, ui_);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive && currentPage()) currentPage()->ApplicationActivated();

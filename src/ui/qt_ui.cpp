@@ -168,4 +168,11 @@ std::string QtUi::AskSaveFileName(const std::string& filter) {
       .toStdString();
 }
 
+bool QtUi::ShowDifferences(const std::string& title, const std::vector<DifferenceRow>& rows) {
+  if (diffAnswer)
+    if (auto r = diffAnswer(title, rows)) return *r;
+  if (boxAnswer || !targets.showDifferences) return true;
+  return targets.showDifferences(title, rows);
+}
+
 }  // namespace korvan
