@@ -1,7 +1,9 @@
 #include "core/ini_settings.h"
 
-#include <cstdio>
-#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/safe_file.h"
 
 namespace korvan {
 namespace {
@@ -16,7 +18,11 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 IniSettings::IniSettings(std::string path) : path_(std::move(path)) {
-  std::ifstream in(path_);
+  // Only a regular file is read: a folder or a FIFO in its place gives empty settings.
+  std::vector<uint8_t> bytes;
+  std::string error;
+  (void)ReadRegularFile(path_, bytes, error);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line, section;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -36,20 +42,17 @@ IniSettings::IniSettings(std::string path) : path_(std::move(path)) {
 }
 
 bool IniSettings::Flush() {
-  // Written beside and renamed over, so a failed write never leaves half a file.
-  const std::string tmp = path_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    if (!out) return false;
-    for (const auto& [name, keys] : sections_) {
-      out << '[' << name << "]\n";
-      for (const auto& [key, value] : keys) out << key << '=' << value << '\n';
-      out << '\n';
-    }
-    out.flush();
-    if (!out) return false;
+  std::string text;
+  for (const auto& [name, keys] : sections_) {
+    text += '[' + name + "]\n";
+    for (const auto& [key, value] : keys) text += key + '=' + value + '\n';
+    text += '\n';
   }
-  return std::rename(tmp.c_str(), path_.c_str()) == 0;
+  // The same save as every other file: whole or not at all, and only over a regular file.
+  std::string error;
+  return SaveFileAtomically(path_,
+                            std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                            error) == FileFault::None;
 }
 
 }  // namespace korvan

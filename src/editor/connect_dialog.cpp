@@ -161,6 +161,12 @@ void ConnectDialog::BackUpUnitThen(int mask, std::function<void()> then) {
     then();
     return;
   }
+  // A folder that cannot take the copies stops everything before the unit is asked for them.
+  std::string why;
+  if (!editor_.Backups()->CheckFolder(why)) {
+    BackupFailed(why);
+    return;
+  }
   backupMask_ = mask;
   backupThen_ = std::move(then);
   editor_.transfers().backingUp = true;
@@ -184,6 +190,29 @@ void ConnectDialog::ContinueBackup(int after) {
   if (then) then();
 }
 
+void ConnectDialog::BackupFailed(const std::string& why) {
+  AbandonTransfers();
+  editor_.Log("Backup failed: " + why);
+  editor_.ui().MessageBox("Backup failed: " + why + "\nNothing was sent.", MsgIcon::Error,
+                          MsgButtons::Abort);
+}
+
+void ConnectDialog::AbandonTransfers() {
+  Transfers& t = editor_.transfers();
+  uploadTimer_->Stop();
+  downloadTimer_->Stop();
+  sendTimer_->Stop();
+  t.receiveCancelled = true;
+  t.stopServing = true;
+  t.backingUp = false;
+  backupThen_ = nullptr;
+  t.sequenceRunning = false;
+  t.receivingSet = 0;
+  t.sendingSet = 0;
+  editor_.ui().ProgressClose();
+  SetBusy(false);
+}
+
 void ConnectDialog::ContinueReceiveSequence(int after) {
   if (after != -1 && after != kSetCard && after != kSetInternal && after != kSetCurrent) return;
   Transfers& t = editor_.transfers();
@@ -203,9 +232,7 @@ void ConnectDialog::ContinueReceiveSequence(int after) {
 void ConnectDialog::ContinueSendSequence(int after) {
   if (after != -1 && after != kSetCard && after != kSetInternal && after != kSetCurrent) return;
   Transfers& t = editor_.transfers();
-  // The less processing the unit has free, the longer it needs to take in a data set.
-  const int free = editor_.FreeEqProcessing();
-  sendTimer_->Start(free < 20 ? 4500 - free * 200 : kSendPauseMs);
+  sendTimer_->Start(SendPauseMs());
   sendTimer_->Stop();
   const int c = NextCode(syncMask, after);
   if (c != 0) {
@@ -222,6 +249,11 @@ void ConnectDialog::ContinueSendSequence(int after) {
   t.sequenceRunning = false;
   sendTimer_->Restart();
   editor_.Log("Waiting for KVN finished");
+}
+
+int ConnectDialog::SendPauseMs() const {
+  const int free = editor_.FreeEqProcessing();
+  return free < 20 ? 4500 - free * 200 : kSendPauseMs;
 }
 
 void ConnectDialog::OnSendTimer() {
@@ -257,7 +289,9 @@ void ConnectDialog::OnUploadTimer() {
   Transfers& t = editor_.transfers();
   Ui& ui = editor_.ui();
   if (t.backingUp && t.receivingSet == kSetCard) {
-    // No card: there is no card bank to keep.
+    // No card: there is no card bank to keep. Said so; the data sets that follow show that the
+    // unit itself still answers.
+    editor_.NoteBackupSkipped(kSetCard);
     ContinueBackup(kSetCard);
     return;
   }

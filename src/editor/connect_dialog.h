@@ -60,6 +60,11 @@ class ConnectDialog {
   // response from ..." and then is not run; a unit without a card only skips the card.
   void BackUpUnitThen(int mask, std::function<void()> then);
   void ContinueBackup(int after);
+  // A copy that could not be written: the backup ends, what was to follow it is not done, and
+  // the user is told why.
+  void BackupFailed(const std::string& why);
+  // Ends whatever transfer runs (timers, flags, progress window, busy state) without a word.
+  void AbandonTransfers();
   // The progress window's Cancel.
   void CancelClick();
 
@@ -74,6 +79,10 @@ class ConnectDialog {
   int SendTimerInterval() const { return sendTimer_->Interval(); }
   // True while UploadTimer, DownloadTimer or SendTimer runs: the main timer then waits.
   bool TransferTimerRunning() const;
+
+  // The pause a unit is given after a data set before the next one (or the end): the less
+  // processing it reports free, the longer it needs to take the set in.
+  int SendPauseMs() const;
 
   // The next code of mask after `after` in the order card, internal, current; 0 when none.
   static int NextCode(int mask, int after);

@@ -95,6 +95,11 @@ void Editor::SetBusy(bool busy) {
   connect_.SetBusy(busy);
 }
 
+void Editor::LineEchoes() {
+  connect_.AbandonTransfers();
+  ui_.MessageBox("COM port in loop mode ?!?!", MsgIcon::Error, MsgButtons::Ok);
+}
+
 void Editor::FirmwareSent() {
   FinishFirmwareUpdate(*this);
 }
@@ -134,14 +139,19 @@ void Editor::KeepEditorCopy(int code) {
   Log(path.empty() ? "Backup failed: " + error : "Backup: " + path);
 }
 
-void Editor::KeepUnitCopy(int code, std::span<const uint8_t> image) {
-  if (!backups_) return;
-  std::string error;
+bool Editor::KeepUnitCopy(int code, std::span<const uint8_t> image, std::string& error) {
+  if (!backups_) return true;
   const std::string prefix =
       "unit" + std::to_string(identity_.current.deviceNumber + 1) + "-" + DataSetName(code);
   const std::string path = backups_->Keep(prefix, Transfers::FileTypeOf(code), image, error);
   if (!path.empty()) backupsKept_.push_back(path);
   Log(path.empty() ? "Backup failed: " + error : "Backup: " + path);
+  return !path.empty();
+}
+
+void Editor::NoteBackupSkipped(int code) {
+  backupsSkipped_.push_back(code);
+  Log(std::string("Backup: no ") + DataSetName(code) + " presets in the unit");
 }
 
 bool Editor::ConfirmOverwrite(const std::string& title, std::span<const uint16_t> image) {

@@ -156,6 +156,8 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   void ContinueReceiveSequence(int after) override { connect_.ContinueReceiveSequence(after); }
   void ContinueSendSequence(int after) override { connect_.ContinueSendSequence(after); }
   void ContinueBackup(int after) override { connect_.ContinueBackup(after); }
+  void BackupFailed(const std::string& why) override { connect_.BackupFailed(why); }
+  void LineEchoes() override;
   void FirmwareSent() override;
   int LinkKind() const override { return discovery_.linkKind; }
   bool SearchPending() const override { return discovery_.searchPending; }
@@ -164,9 +166,12 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   // replaces it) and a copy received from the unit (before it is overwritten). Each logs
   // "Backup: PATH".
   void KeepEditorCopy(int code) override;
-  void KeepUnitCopy(int code, std::span<const uint8_t> image) override;
-  // The paths of every backup kept so far.
+  bool KeepUnitCopy(int code, std::span<const uint8_t> image, std::string& error) override;
+  // A data set the unit did not send for its backup (no card): there was nothing to keep.
+  void NoteBackupSkipped(int code);
+  // The paths of every backup kept so far, and the data sets skipped.
   const std::vector<std::string>& BackupsKept() const { return backupsKept_; }
+  const std::vector<int>& BackupsSkipped() const { return backupsSkipped_; }
   void RefreshDisplayPage() override { ui_.RefreshDisplayPage(); }
   bool ConfirmOverwrite(const std::string& title, std::span<const uint16_t> image) override;
   void StepBegins(const std::string& name) override { history_.BeginStep(name); }
@@ -224,6 +229,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   ConnectDialog connect_;
   std::unique_ptr<BackupStore> backups_;
   std::vector<std::string> backupsKept_;
+  std::vector<int> backupsSkipped_;
   std::unique_ptr<Screens> screens_;
   EditHistory history_;
   ABCompare ab_;

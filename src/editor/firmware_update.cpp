@@ -2,6 +2,7 @@
 
 #include "editor/connect_dialog.h"
 #include "editor/editor.h"
+#include "transfer/block_stream.h"
 #include "transfer/file_kind.h"
 #include "transfer/transfers.h"
 
@@ -22,6 +23,9 @@ void StartFirmwareUpdate(Editor& editor) {
     if (s.fileType != kFileProgram) s.error = kFilerIllegalData;
   }
   if (!s.error) s.Load();
+  // An image the block protocol cannot carry is refused before anything is backed up or sent.
+  if (!s.error && !BlockProtocolCarries(s.size))
+    s.error = s.size == 0 ? kFilerNoFile : kFilerIllegalData;
   if (!s.error && editor.ui().MessageBox("This will overwrite the Korvan\nwith a new program",
                                          MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
     s.error = kFilerNoFile;

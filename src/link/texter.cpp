@@ -1,5 +1,7 @@
 #include "link/texter.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -8,6 +10,12 @@ namespace korvan {
 Texter::Texter(Ui& ui, std::optional<std::string> folder) : ui_(ui) {
   if (!folder) return;
   path_ = folder->empty() ? kFileName : *folder + "/" + kFileName;
+  // Only a regular file takes the log: a FIFO there would hold the program up at every line.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    path_.clear();
+    return;
+  }
   if (std::FILE* f = std::fopen(path_.c_str(), "w")) std::fclose(f);
 }
 

@@ -28,7 +28,8 @@ std::string NameText(const NameField& field) {
 
 NameField MakeNameField(std::string_view text) {
   NameField f{};
-  const size_t n = std::min<size_t>(text.size(), kNameBytes - 1);
+  // Ten characters fill the field without a zero byte, as a bank file may hold them.
+  const size_t n = std::min<size_t>(text.size(), kNameBytes);
   std::copy_n(text.begin(), n, f.begin());
   return f;
 }

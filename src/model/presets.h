@@ -42,9 +42,9 @@ struct PresetNumber {
   int bank = kInternalBank;
 };
 
-// The text of a name field: its characters before the first zero.
+// The text of a name field: its characters before the first zero (all ten when it has none).
 std::string NameText(const NameField& field);
-// A name field holding text (cut to nine characters) followed by zeros.
+// A name field holding text (cut to ten characters) followed by zeros.
 NameField MakeNameField(std::string_view text);
 
 class PresetStore {

@@ -1,28 +1,33 @@
 #include "tool/chunk_file.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "transfer/file_kind.h"
+#include "core/safe_file.h"
 
 namespace korvan::tool {
 
 std::optional<ChunkFile> ReadChunkFile(const std::string& path, int words, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
   ChunkFile f;
-  f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  f.kind = FileKindOf(path);
-  if (f.kind < 0 && f.bytes.size() >= 4) {
+  if (ReadRegularFile(path, f.bytes, error) != FileFault::None) return std::nullopt;
+  // What the content says it is: the tag of its first chunk.
+  int tagKind = -1;
+  if (f.bytes.size() >= 4) {
     const std::string tag(f.bytes.begin(), f.bytes.begin() + 4);
-    if (tag == "XSNP") f.kind = kFileBank;
-    if (tag == "XPCR") f.kind = kFileSet;
+    if (tag == "XSNP") tagKind = kFileBank;
+    if (tag == "XPCR") tagKind = kFileSet;
   }
+  f.kind = FileKindOf(path);
+  if (f.kind < 0) f.kind = tagKind;
   if (f.kind < 0) {
     error = path + ": not a bank (.kvn), set (.xpc) or program (.bin) file";
+    return std::nullopt;
+  }
+  if (f.bytes.empty()) {
+    error = path + ": the file is empty";
+    return std::nullopt;
+  }
+  static constexpr const char* kKindNames[] = {"bank", "set", "program"};
+  if (tagKind >= 0 && tagKind != f.kind) {
+    error = path + ": holds a " + kKindNames[tagKind] + ", not a " + kKindNames[f.kind];
     return std::nullopt;
   }
   int code = 0;

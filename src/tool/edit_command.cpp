@@ -12,6 +12,7 @@
 #include "tool/commands.h"
 #include "tool/tool_ui.h"
 #include "transfer/file_kind.h"
+#include "core/safe_file.h"
 
 namespace korvan::tool {
 namespace {
@@ -52,6 +53,17 @@ int RunEdit(const std::string& in, const std::string& out, const std::vector<std
   ManualScheduler clock;
   Editor editor(ui, clock);
   Model& model = editor.model();
+
+  // A set written under another kind's name could not be read back as either.
+  if (FileKindOf(out) != kFileSet) {
+    std::cerr << out << ": not a set file name (.xpc); nothing written\n";
+    return 2;
+  }
+  std::string error;
+  if (CheckSaveTarget(out, error) != FileFault::None) {
+    std::cerr << error << '\n';
+    return 1;
+  }
 
   std::vector<Edit> parsed;
   for (const std::string& text : edits) {

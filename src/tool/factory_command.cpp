@@ -8,11 +8,21 @@
 #include "tool/tool_ui.h"
 #include "transfer/factory_bank.h"
 #include "transfer/file_kind.h"
+#include "core/safe_file.h"
 
 namespace korvan::tool {
 namespace {
 
 int RunFactory(const std::string& out) {
+  if (FileKindOf(out) != kFileBank) {
+    std::cerr << out << ": not a bank file name (.kvn); nothing written\n";
+    return 2;
+  }
+  std::string error;
+  if (CheckSaveTarget(out, error) != FileFault::None) {
+    std::cerr << error << '\n';
+    return 1;
+  }
   ToolUi ui;
   ManualScheduler clock;
   Editor editor(ui, clock);

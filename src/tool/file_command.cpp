@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "core/manual_scheduler.h"
+#include "core/safe_file.h"
 #include "editor/editor.h"
 #include "model/control_ids.h"
 #include "model/processing_estimate.h"
@@ -36,7 +36,7 @@ std::string ImageName(const ParameterImage& image, int namesOffset, int i) {
     if (c == '\0') break;
     name += c;
   }
-  return Latin1ToUtf8(name);
+  return OneLine(Latin1ToUtf8(name));
 }
 
 void PrintChunk(const ChunkHeader& h) {
@@ -73,7 +73,7 @@ int Info(const std::string& path) {
       const bool used = !s.editor.presets().At(kCardBank, i).empty;
       std::cout << "slot\t" << i + 1 << '\t' << (used ? "used" : "empty") << '\t'
                 << ((names.ValueAt(i) & 1) ? "locked" : "-") << '\t'
-                << Latin1ToUtf8(names.TextAt(i)) << '\n';
+                << OneLine(Latin1ToUtf8(names.TextAt(i))) << '\n';
     }
     return 0;
   }
@@ -86,7 +86,7 @@ int Info(const std::string& path) {
             << (xcur->bank == kCardBank ? "card" : "internal") << '\n'
             << "edited\t" << (xcur->edited ? 1 : 0) << '\n'
             << "locked\t" << (xcur->locked ? 1 : 0) << '\n'
-            << "name\t" << Latin1ToUtf8(NameText(xcur->name)) << '\n';
+            << "name\t" << OneLine(Latin1ToUtf8(NameText(xcur->name))) << '\n';
   for (int i = 0; i < kInputNameCount; ++i)
     std::cout << "input\t" << kInputLetters[i] << '\t'
               << ImageName(xcur->image, s.editor.presets().NamesOffset(), i) << '\n';
@@ -191,21 +191,32 @@ int Export(const std::string& path) {
 
 int Import(const std::string& jsonPath, const std::string& outPath) {
   Session s;
-  std::ifstream in(jsonPath);
-  if (!in) {
-    std::cerr << jsonPath << ": cannot be read\n";
+  std::vector<uint8_t> text;
+  std::string error;
+  if (ReadRegularFile(jsonPath, text, error) != FileFault::None) {
+    std::cerr << error << '\n';
     return 1;
   }
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) {
     std::cerr << jsonPath << ": not JSON\n";
     return 1;
   }
   std::vector<uint8_t> bytes;
   int fileType = 0;
-  std::string error;
   if (!ImportJson(j, s.Words(), s.editor.chunks().versions, bytes, fileType, error)) {
     std::cerr << jsonPath << ": " << error << '\n';
+    return 1;
+  }
+  // A file under another kind's name could not be read back.
+  if (FileKindOf(outPath) != fileType) {
+    std::cerr << outPath << ": not a "
+              << (fileType == kFileBank ? "bank file name (.kvn)" : "set file name (.xpc)")
+              << "; nothing written\n";
+    return 2;
+  }
+  if (CheckSaveTarget(outPath, error) != FileFault::None) {
+    std::cerr << error << '\n';
     return 1;
   }
   Filer f(s.editor.chunks(), s.editor.ui(), s.editor.texter());

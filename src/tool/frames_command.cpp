@@ -1,33 +1,41 @@
 // korvan-tool frames: the SYSEX_DATA_BLOCK frames that would carry a file's image to a unit.
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
+#include "core/manual_scheduler.h"
+#include "editor/editor.h"
+#include "tool/chunk_file.h"
 #include "tool/commands.h"
+#include "tool/tool_ui.h"
 #include "transfer/block_stream.h"
 #include "transfer/file_kind.h"
 
 namespace korvan::tool {
 namespace {
 
+// The image size of the model after start-up, which the readers check a file against.
+int ImageWords() {
+  ToolUi ui;
+  ManualScheduler clock;
+  Editor editor(ui, clock);
+  return editor.presets().ImageWords();
+}
+
 int RunFrames(const std::string& path, int device) {
-  const int kind = FileKindOf(path);
-  if (kind < 0) {
-    std::cerr << path << ": not a bank (.kvn), set (.xpc) or program (.bin) file\n";
+  // The content must be what the name says: a bank or a set is read as the editor would.
+  std::string error;
+  const auto file = ReadChunkFile(path, ImageWords(), error);
+  if (!file) {
+    std::cerr << error << '\n';
     return 1;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << path << ": cannot be read\n";
-    return 1;
-  }
-  const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
-  if (image.empty()) {
-    std::cerr << path << ": No File to Send\n";
+  const std::vector<uint8_t>& image = file->bytes;
+  const int kind = file->kind;
+  if (!BlockProtocolCarries(image.size())) {
+    std::cerr << path << ": too large for the block protocol (at most " << kMaxBlockCount
+              << " blocks)\n";
     return 1;
   }
   const unsigned blocks = BlockCount(static_cast<unsigned>(image.size()));

@@ -1,5 +1,7 @@
 #include "tool/json_files.h"
 
+#include <algorithm>
+
 #include "tool/value_text.h"
 #include "transfer/file_kind.h"
 
@@ -42,9 +44,11 @@ struct Reader {
     std::string bytes;
     if (!j.is_string() || !Utf8ToLatin1(j.get<std::string>(), bytes))
       return Fail(std::string(what) + " must be a text of Latin-1 characters");
-    if (bytes.size() > kNameBytes - 1 || bytes.find('\0') != std::string::npos)
-      return Fail(std::string(what) + " has at most 9 characters");
-    f = MakeNameField(bytes);
+    // Ten characters fill the field (no zero byte), as a file may hold them.
+    if (bytes.size() > kNameBytes || bytes.find('\0') != std::string::npos)
+      return Fail(std::string(what) + " has at most 10 characters");
+    f = NameField{};
+    std::copy(bytes.begin(), bytes.end(), f.begin());
     return true;
   }
   bool Image(const json& j, int words, ParameterImage& image) {

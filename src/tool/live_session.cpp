@@ -24,9 +24,10 @@ MsgResult LiveUi::MessageBox(const std::string& text, MsgIcon, MsgButtons button
   return FirstButton(buttons);
 }
 
-LiveSession::LiveSession() {
+LiveSession::LiveSession(std::optional<std::string> logFolder) {
   editor_ = std::make_unique<Editor>(
-      ui_, loop_, LinkEnvironment{.ports = &ports_, .watcher = &loop_, .logFolder = ""});
+      ui_, loop_,
+      LinkEnvironment{.ports = &ports_, .watcher = &loop_, .logFolder = std::move(logFolder)});
   editor_->status().SetReportListener([this](const StatusReport&) { ++reports_; });
 }
 
@@ -36,26 +37,32 @@ bool LiveSession::Link(const std::string& port, int device, std::string& error, 
     exitCode = 2;
     return false;
   }
+  const std::string path = ports_.PathOf(number);
+  exitCode = 1;
+  error = PortProblem(path, false);
+  if (!error.empty()) return false;
   Discovery& discovery = editor_->discovery();
   discovery.view.portBox = {"COM " + std::to_string(number)};
   discovery.view.portSelection = 0;
   editor_->port().presentMask |= 1u << (number - 1);
+  ui_.lastBox.clear();
   discovery.StartSearch();
-  loop_.RunUntil([&] { return !discovery.SearchTimerRunning(); },
+  loop_.RunUntil([&] { return !discovery.SearchTimerRunning() || ui_.lastBox == kLoopModeBox; },
                  Discovery::kSearchTimeoutMs + 2000);
   int chosen = -1;
+  bool anyUnit = false;
   for (size_t i = 0; i < discovery.found.size(); ++i) {
     const IdentityRecord& r = discovery.found[i].record;
     if (r.modelCode == 0) continue;
+    anyUnit = true;
     if (device == 0 || r.deviceNumber == device - 1) {
       chosen = static_cast<int>(i);
       break;
     }
   }
-  if (chosen < 0) {
-    error = "no Korvan answered on " + port;
-    if (device != 0) error += " as device " + std::to_string(device);
-    exitCode = 1;
+  if (chosen < 0 || ui_.lastBox == kLoopModeBox) {
+    if (!editor_->port().IsOpen()) error = PortProblem(path, true);
+    if (error.empty()) error = SearchFailure(ui_.lastBox, anyUnit, port, device);
     return false;
   }
   discovery.Select(chosen);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/event_loop.h"
@@ -30,7 +31,8 @@ class LiveSession {
  public:
   static constexpr int kReportWaitMs = 6000;
 
-  LiveSession();
+  // logFolder: where the diagnostic log goes (nullopt: none).
+  explicit LiveSession(std::optional<std::string> logFolder);
 
   // Searches PORT and links to unit device (1..16; 0: the first in name order). False with a
   // reason in error (usage: 2, no unit: 1 in exitCode).

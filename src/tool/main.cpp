@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     // CLI11 gives 0 for --help; every other parse error is a usage error.
     return app.exit(e) == 0 ? 0 : 2;
+  } catch (const std::exception& e) {
+    // The commands report their own failures; this is the net under them, never an abort.
+    std::cerr << "korvan-tool: " << e.what() << '\n';
+    return 1;
   }
   return rc;
 }

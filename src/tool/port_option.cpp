@@ -1,7 +1,14 @@
 #include "tool/port_option.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "link/com_mapping.h"
 
@@ -38,6 +45,48 @@ int ResolvePort(const std::string& port, PosixPortSystem& ports, std::string& er
   }
   ports.Pin(1, port);
   return 1;
+}
+
+std::string PortProblem(const std::string& path, bool tryOpen) {
+  if (path.empty()) return "no device path";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return path + " does not exist";
+    return path + ": " + std::strerror(errno);
+  }
+  if (S_ISDIR(st.st_mode)) return path + " is a directory, not a serial port";
+  if (S_ISREG(st.st_mode)) return path + " is a regular file, not a serial port";
+  if (!S_ISCHR(st.st_mode)) return path + " is not a serial port";
+  if (!tryOpen) return {};
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == EACCES || e == EPERM)
+      return "permission denied on " + path +
+             " (add yourself to the dialout group: sudo usermod -aG dialout $USER, then log in "
+             "again)";
+    if (e == EBUSY) return path + " is in use by another program";
+    return path + ": " + std::strerror(e);
+  }
+  std::string problem;
+  if (!::isatty(fd))
+    problem = path + " is not a serial port";
+  else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    problem = path + " is in use by another program";
+  ::close(fd);
+  return problem;
+}
+
+std::string SearchFailure(const std::string& box, bool anyUnit, const std::string& port,
+                          int device) {
+  if (box == kLoopModeBox) return box;
+  if (anyUnit && device != 0)
+    return "no Korvan answered on " + port + " as device " + std::to_string(device);
+  return "Could not connect to Korvan. Check connection. (nothing answered on " + port + ")";
+}
+
+void AddLogOption(CLI::App* cmd, std::string& dir) {
+  cmd->add_option("--log-dir", dir, "write the diagnostic log test.txt into this folder");
 }
 
 }  // namespace korvan::tool

@@ -10,6 +10,8 @@
 #include "link/posix_port.h"
 #include "tool/commands.h"
 #include "tool/port_option.h"
+#include "tool/tool_ui.h"
+#include "tool/value_text.h"
 
 namespace korvan::tool {
 namespace {
@@ -18,6 +20,7 @@ struct ScanOptions {
   std::string port;
   int device = 0;
   std::string settingsPath;
+  std::string logDir;
 };
 
 int RunScan(const ScanOptions& opt) {
@@ -28,9 +31,15 @@ int RunScan(const ScanOptions& opt) {
     std::cerr << "korvan-tool scan: " << error << '\n';
     return 2;
   }
-  SilentUi ui;  // "Could not connect" is answered with Abort
+  const std::string path = ports.PathOf(number);
+  error = PortProblem(path, false);
+  if (!error.empty()) {
+    std::cerr << "korvan-tool scan: " << error << '\n';
+    return 1;
+  }
+  ToolUi ui;  // "Could not connect" is answered with Abort
   EventLoop loop;
-  Editor editor(ui, loop, {.ports = &ports, .watcher = &loop, .logFolder = ""});
+  Editor editor(ui, loop, {.ports = &ports, .watcher = &loop, .logFolder = LogFolder(opt.logDir)});
   Discovery& discovery = editor.discovery();
   std::optional<IniSettings> settings;
   if (!opt.settingsPath.empty()) {
@@ -50,15 +59,21 @@ int RunScan(const ScanOptions& opt) {
   };
   // The search ends with its time-out (or at once when the port cannot be opened); with
   // --device, as soon as that unit has answered.
-  loop.RunUntil([&] { return !discovery.SearchTimerRunning() || wanted(); },
-                Discovery::kSearchTimeoutMs + 2000);
+  loop.RunUntil(
+      [&] { return !discovery.SearchTimerRunning() || wanted() || ui.lastBoxText == kLoopModeBox; },
+      Discovery::kSearchTimeoutMs + 2000);
+  // An echoing line: the editor's search shows its box, and what seemed to answer is not listed.
+  if (ui.lastBoxText == kLoopModeBox) {
+    std::cerr << "korvan-tool scan: " << kLoopModeBox << '\n';
+    return 1;
+  }
 
   int printed = 0;
   for (const FoundEntry& e : discovery.found) {
     const IdentityRecord& r = e.record;
     if (r.modelCode == 0) continue;  // the stand-alone record of a search without answers
     if (opt.device != 0 && r.deviceNumber != opt.device - 1) continue;
-    std::cout << "device\t" << r.deviceNumber + 1 << '\t' << r.name << '\t'
+    std::cout << "device\t" << r.deviceNumber + 1 << '\t' << OneLine(r.name) << '\t'
               << VersionText(r.modelCode) << '\t' << r.textId << '\n';
     ++printed;
   }
@@ -68,9 +83,11 @@ int RunScan(const ScanOptions& opt) {
       std::cerr << "korvan-tool scan: cannot write " << opt.settingsPath << '\n';
   }
   if (printed == 0) {
-    std::cerr << "korvan-tool scan: no Korvan answered on " << opt.port;
-    if (opt.device != 0) std::cerr << " as device " << opt.device;
-    std::cerr << '\n';
+    bool anyUnit = false;
+    for (const FoundEntry& e : discovery.found) anyUnit |= e.record.modelCode != 0;
+    std::string why = editor.port().IsOpen() ? "" : PortProblem(path, true);
+    if (why.empty()) why = SearchFailure(ui.lastBoxText, anyUnit, opt.port, opt.device);
+    std::cerr << "korvan-tool scan: " << why << '\n';
     return 1;
   }
   return 0;
@@ -85,6 +102,7 @@ void AddScanCommand(CLI::App& app, int& rc) {
   cmd->add_option("--device", opt->device, "only this unit (1..16)")->check(CLI::Range(1, 16));
   cmd->add_option("--settings", opt->settingsPath,
                   "INI file with the last-used unit (read first, the found units written back)");
+  AddLogOption(cmd, opt->logDir);
   cmd->callback([opt, &rc] { rc = RunScan(*opt); });
 }
 

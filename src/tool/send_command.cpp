@@ -9,12 +9,14 @@
 #include "model/output_configuration.h"
 #include "tool/commands.h"
 #include "tool/live_session.h"
+#include "tool/port_option.h"
 
 namespace korvan::tool {
 namespace {
 
 struct SendOptions {
   std::string port;
+  std::string logDir;
   int device = 0;
   std::vector<std::string> edits;
 };
@@ -46,7 +48,7 @@ bool ParseLiveEdit(const std::string& text, const Model& model, LiveEdit& e) {
 }
 
 int RunSend(const SendOptions& opt) {
-  LiveSession session;
+  LiveSession session(LogFolder(opt.logDir));
   Model& model = session.editor().model();
   std::vector<LiveEdit> edits;
   for (const std::string& text : opt.edits) {
@@ -100,6 +102,7 @@ void AddSendCommand(CLI::App& app, int& rc) {
   auto opt = std::make_shared<SendOptions>();
   CLI::App* cmd = app.add_subcommand("send", "Send edits live to a linked unit");
   cmd->add_option("--port", opt->port, "device path (/dev/ttyUSB0) or COMn")->required();
+  AddLogOption(cmd, opt->logDir);
   cmd->add_option("--device", opt->device, "the unit (1..16)")->check(CLI::Range(1, 16));
   cmd->add_option("EDIT", opt->edits, "MODIX:MCIX=STEP, or SEL:MODIX to press a select button")
       ->required();

@@ -5,6 +5,7 @@
 namespace korvan::tool {
 
 MsgResult ToolUi::MessageBox(const std::string& text, MsgIcon, MsgButtons buttons) {
+  lastBoxText = text;
   const size_t firstEnd = text.find('\n');
   const size_t lastStart = text.rfind('\n');
   if (firstEnd == std::string::npos)

@@ -26,6 +26,8 @@ class ToolUi : public SilentUi {
   std::deque<std::string> fileNames;
   // The last message box, as "first line: last line" (a file error: "FILE: File has Illegal data").
   std::string lastBox;
+  // The same box's text as shown.
+  std::string lastBoxText;
 
  private:
   std::string Next();

@@ -2,14 +2,15 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "tool/commands.h"
+#include "tool/port_option.h"
 #include "tool/unit_session.h"
 #include "transfer/backup_store.h"
+#include "transfer/block_stream.h"
 #include "transfer/file_kind.h"
+#include "core/safe_file.h"
 #include "transfer/transfers.h"
 
 namespace korvan::tool {
@@ -24,21 +25,23 @@ struct TransferOptions {
   bool noBackup = false;
   bool stats = false;
   std::string backupDir;
+  std::string logDir;
 };
 
-bool ReadBytes(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+bool ReadFile(const char* cmd, const std::string& path, std::vector<uint8_t>& out) {
+  std::string error;
+  if (ReadRegularFile(path, out, error) == FileFault::None) return true;
+  std::cerr << "korvan-tool " << cmd << ": " << error << '\n';
+  return false;
 }
 
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  return static_cast<bool>(out);
+// What a copy needs before anything is sent: a folder that can take it.
+bool BackupFolderUsable(const char* cmd, const std::optional<std::string>& folder) {
+  std::string error;
+  if (!folder || BackupStore(*folder).CheckFolder(error)) return true;
+  std::cerr << "korvan-tool " << cmd << ": the unit's copy cannot be kept: " << error
+            << "; nothing sent (--no-backup goes on without a copy)\n";
+  return false;
 }
 
 // The image must read as the data set it claims to be: it is unpacked into a scratch editor.
@@ -63,6 +66,9 @@ std::optional<std::string> BackupFolder(const TransferOptions& o) {
 void PrintBackups(const UnitSession& s, const char* cmd) {
   for (const std::string& path : s.BackupsKept())
     std::cerr << "korvan-tool " << cmd << ": backup kept in " << path << '\n';
+  for (int code : s.BackupsSkipped())
+    std::cerr << "korvan-tool " << cmd << ": the unit sent no " << DataSetName(code)
+              << " presets (no card); there is no " << DataSetName(code) << " backup\n";
 }
 
 int RunPull(const TransferOptions& o) {
@@ -72,8 +78,12 @@ int RunPull(const TransferOptions& o) {
               << (code == kSetCurrent ? "set (.xpc)" : "bank (.kvn)") << " file\n";
     return 2;
   }
-  UnitSession s(std::nullopt);
   std::string error;
+  if (CheckSaveTarget(o.file, error) != FileFault::None) {
+    std::cerr << "korvan-tool pull: " << error << '\n';
+    return 1;
+  }
+  UnitSession s(std::nullopt, LogFolder(o.logDir));
   if (!s.Connect(o.port, o.device, error)) {
     std::cerr << "korvan-tool pull: " << error << '\n';
     return 1;
@@ -89,8 +99,8 @@ int RunPull(const TransferOptions& o) {
               << " data set has illegal data; nothing written\n";
     return 1;
   }
-  if (!WriteBytes(o.file, image)) {
-    std::cerr << "korvan-tool pull: cannot write " << o.file << '\n';
+  if (SaveFileAtomically(o.file, image, error) != FileFault::None) {
+    std::cerr << "korvan-tool pull: " << error << '\n';
     return 1;
   }
   return 0;
@@ -104,7 +114,8 @@ int RunPush(const TransferOptions& o) {
               << (code == kSetCurrent ? "set (.xpc)" : "bank (.kvn)") << " file\n";
     return 2;
   }
-  if (!ReadBytes(o.file, image) || image.empty()) {
+  if (!ReadFile("push", o.file, image)) return 1;
+  if (image.empty()) {
     std::cerr << "korvan-tool push: " << o.file << ": No File Loaded\n";
     return 1;
   }
@@ -124,7 +135,8 @@ int RunPush(const TransferOptions& o) {
     }
     if (!ok) return 1;
   }
-  UnitSession s(BackupFolder(o));
+  if (!BackupFolderUsable("push", BackupFolder(o))) return 1;
+  UnitSession s(BackupFolder(o), LogFolder(o.logDir));
   std::string error;
   if (!s.Connect(o.port, o.device, error)) {
     std::cerr << "korvan-tool push: " << error << '\n';
@@ -153,8 +165,17 @@ int RunUpdate(const TransferOptions& o) {
     return 1;
   }
   std::vector<uint8_t> image;
-  if (!ReadBytes(o.file, image)) {
-    std::cerr << "korvan-tool update: " << o.file << ": No File Loaded\n";
+  if (!ReadFile("update", o.file, image)) return 1;
+  // Refused before anything is backed up or sent: an empty image would never end, a larger one
+  // than the block numbers reach would wrap.
+  if (image.empty()) {
+    std::cerr << "korvan-tool update: " << o.file << " is empty; nothing sent\n";
+    return 1;
+  }
+  if (!BlockProtocolCarries(image.size())) {
+    std::cerr << "korvan-tool update: " << o.file
+              << " is too large for the block protocol (at most " << kMaxBlockCount
+              << " blocks); nothing sent\n";
     return 1;
   }
   if (!o.yes) {
@@ -162,7 +183,8 @@ int RunUpdate(const TransferOptions& o) {
                  "(give --yes)\n";
     return 1;
   }
-  UnitSession s(BackupFolder(o));
+  if (!BackupFolderUsable("update", BackupFolder(o))) return 1;
+  UnitSession s(BackupFolder(o), LogFolder(o.logDir));
   std::string error;
   if (!s.Connect(o.port, o.device, error)) {
     std::cerr << "korvan-tool update: " << error << '\n';
@@ -192,6 +214,7 @@ void AddCommon(CLI::App* cmd, TransferOptions& o) {
   cmd->add_option("--device", o.device, "the unit (1..16); go on as soon as it has answered")
       ->check(CLI::Range(1, 16));
   cmd->add_flag("--stats", o.stats, "print 'transfer SENT RECEIVED SECONDS' on stderr");
+  AddLogOption(cmd, o.logDir);
 }
 
 void AddBackupOptions(CLI::App* cmd, TransferOptions& o) {

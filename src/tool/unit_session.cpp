@@ -1,9 +1,12 @@
 #include "tool/unit_session.h"
 
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "editor/connect_dialog.h"
 #include "tool/port_option.h"
 #include "transfer/transfers.h"
 
@@ -25,39 +28,56 @@ int DataSetCode(const std::string& name) {
   return 0;
 }
 
-UnitSession::UnitSession(std::optional<std::string> backupFolder)
-    : editor_(
-          ui_, loop_,
-          {.ports = &ports_, .watcher = &loop_, .logFolder = "", .backupFolder = backupFolder}) {
+UnitSession::UnitSession(std::optional<std::string> backupFolder,
+                         std::optional<std::string> logFolder)
+    : editor_(ui_, loop_,
+              {.ports = &ports_,
+               .watcher = &loop_,
+               .logFolder = std::move(logFolder),
+               .backupFolder = std::move(backupFolder)}) {
   ui_.progressOnTerminal = ::isatty(STDERR_FILENO) == 1;
 }
 
 bool UnitSession::Connect(const std::string& port, int device, std::string& error) {
   const int number = ResolvePort(port, posix_, error);
   if (number == 0) return false;
+  const std::string path = posix_.PathOf(number);
+  error = PortProblem(path, false);
+  if (!error.empty()) return false;
   Discovery& d = editor_.discovery();
   d.view.portBox = {"COM " + std::to_string(number)};
   d.view.portSelection = 0;
   editor_.port().presentMask |= 1u << (number - 1);
+  ui_.lastBoxText.clear();
   d.StartSearch();
   auto wanted = [&] {
     for (const FoundEntry& e : d.found)
       if (e.record.modelCode != 0 && e.record.deviceNumber == device - 1) return true;
     return false;
   };
-  loop_.RunUntil([&] { return !d.SearchTimerRunning() || (device != 0 && wanted()); },
-                 Discovery::kSearchTimeoutMs + 2000);
+  loop_.RunUntil(
+      [&] {
+        return !d.SearchTimerRunning() || (device != 0 && wanted()) ||
+               ui_.lastBoxText == kLoopModeBox;
+      },
+      Discovery::kSearchTimeoutMs + 2000);
   int pick = -1;
+  bool anyUnit = false;
   for (size_t i = 0; i < d.found.size(); ++i) {
     const IdentityRecord& r = d.found[i].record;
     if (r.modelCode == 0) continue;
+    anyUnit = true;
     if (device != 0 && r.deviceNumber != device - 1) continue;
     pick = static_cast<int>(i);
     break;
   }
-  if (pick < 0) {
-    error = "no Korvan answered on " + port +
-            (device != 0 ? " as device " + std::to_string(device) : std::string());
+  // An echoing line is no line to a unit, whatever answered besides.
+  if (pick < 0 || ui_.lastBoxText == kLoopModeBox) {
+    if (!editor_.port().IsOpen()) {
+      error = PortProblem(path, true);
+      if (!error.empty()) return false;
+    }
+    error = SearchFailure(ui_.lastBoxText, anyUnit, port, device);
     return false;
   }
   d.selected = -1;
@@ -89,7 +109,6 @@ std::string UnitSession::StatsLine() const {
 }
 
 bool UnitSession::RunUntilDone(const std::function<bool()>& done, std::string& error) {
-  ui_.lastBox.clear();
   const bool ok = loop_.RunUntil([&] { return done() || !ui_.lastBox.empty(); }, kTransferBoundMs);
   // The command ends when the transfer does: the frames still queued for the port (the last
   // block of a send) go out first.
@@ -119,6 +138,7 @@ bool UnitSession::Pull(int code, std::vector<uint8_t>& image, std::string& error
     got = true;
   };
   StartStats();
+  ui_.lastBox.clear();
   t.receiveCancelled = false;
   t.sequenceRunning = false;
   t.receivingSet = code;
@@ -135,6 +155,7 @@ bool UnitSession::Pull(int code, std::vector<uint8_t>& image, std::string& error
 bool UnitSession::BackUp(int mask, std::string& error) {
   bool done = false;
   StartStats();
+  ui_.lastBox.clear();
   editor_.SetBusy(true);
   editor_.transfers().sequenceRunning = false;
   editor_.connect().BackUpUnitThen(mask, [&] { done = true; });
@@ -146,11 +167,31 @@ bool UnitSession::BackUp(int mask, std::string& error) {
 bool UnitSession::Push(int code, const std::vector<uint8_t>& image, std::string& error) {
   Transfers& t = editor_.transfers();
   StartStats();
+  ui_.lastBox.clear();
   t.stopServing = false;
   t.sequenceRunning = false;
   t.sendingSet = code;
   t.SendDataSet(editor_.discovery().linkKind, code, &image);
-  return RunUntilDone([&] { return t.sendingSet == 0; }, error);
+  if (!RunUntilDone([&] { return t.sendingSet == 0; }, error)) return false;
+  // The last block must reach the unit, and the unit must have had its time to take the set
+  // in, before the tool ends: a unit switched off at once would lose it.
+  WaitForLine(editor_.connect().SendPauseMs());
+  EndStats();
+  return true;
+}
+
+void UnitSession::WaitForLine(int ms) {
+  editor_.port().WaitSent(kSendWaitMs);
+  if (PortDevice* device = editor_.port().Device(); device && device->Fd() >= 0)
+    ::tcdrain(device->Fd());
+  // The bytes of both directions share one 38400 8N1 line (10 bits a byte): the last cannot
+  // have left before their line time from the start, whatever the port reported (a
+  // pseudo-terminal does not pace).
+  const ByteCounts now = ports_.Counts();
+  const uint64_t bytes = (now.sent - startCounts_.sent) + (now.received - startCounts_.received);
+  const int64_t lineEnd = startMs_ + static_cast<int64_t>((bytes * 10 * 1000 + 38399) / 38400);
+  const int64_t wait = std::max<int64_t>(0, lineEnd - loop_.NowMs()) + ms;
+  loop_.RunUntil([] { return false; }, wait);
 }
 
 bool UnitSession::Update(const std::vector<uint8_t>& image, std::string& message,
@@ -164,12 +205,16 @@ bool UnitSession::Update(const std::vector<uint8_t>& image, std::string& message
   s.blockNo = 0;
   editor_.SetRemoteMode(0x80);
   StartStats();
+  ui_.lastBox.clear();
   t.stopServing = false;
   editor_.SetBusy(true);
   t.ServeBlockRequest(kKindProgram, 0);
   const bool ok = RunUntilDone([&] { return editor_.RemoteMode() == 0; }, error);
-  if (ok) message = ui_.lastBox;
-  return ok;
+  if (!ok) return false;
+  message = ui_.lastBox;
+  WaitForLine(0);
+  EndStats();
+  return true;
 }
 
 }  // namespace korvan::tool

@@ -1,5 +1,7 @@
 #include "tool/value_text.h"
 
+#include <cstdio>
+
 #include "model/control_ids.h"
 #include "model/control_text.h"
 #include "model/model.h"
@@ -59,6 +61,21 @@ bool Utf8ToLatin1(const std::string& text, std::string& bytes) {
     }
   }
   return true;
+}
+
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      char esc[5];
+      std::snprintf(esc, sizeof esc, "\\x%02X", u);
+      out += esc;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace korvan::tool

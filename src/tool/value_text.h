@@ -18,4 +18,8 @@ std::string ValueText(int modix, int mcix, int value, const ParameterImage& imag
 std::string Latin1ToUtf8(const std::string& bytes);
 bool Utf8ToLatin1(const std::string& text, std::string& bytes);
 
+// text made fit for one field of a TAB-separated line: control characters (a TAB or a line
+// break in a name) become \xNN, so that one record stays one line.
+std::string OneLine(const std::string& text);
+
 }  // namespace korvan::tool

@@ -10,12 +10,14 @@
 
 #include "tool/commands.h"
 #include "tool/live_session.h"
+#include "tool/port_option.h"
 
 namespace korvan::tool {
 namespace {
 
 struct WatchOptions {
   std::string port;
+  std::string logDir;
   int device = 0;
   double seconds = 0;
 };
@@ -28,7 +30,7 @@ void OnStopSignal(int) {
 }
 
 int RunWatch(const WatchOptions& opt) {
-  LiveSession session;
+  LiveSession session(LogFolder(opt.logDir));
   Editor& editor = session.editor();
   editor.status().SetReportListener([&editor](const StatusReport& r) {
     std::printf("status");
@@ -74,6 +76,7 @@ void AddWatchCommand(CLI::App& app, int& rc) {
   auto opt = std::make_shared<WatchOptions>();
   CLI::App* cmd = app.add_subcommand("watch", "Link to a unit and print its reports and changes");
   cmd->add_option("--port", opt->port, "device path (/dev/ttyUSB0) or COMn")->required();
+  AddLogOption(cmd, opt->logDir);
   cmd->add_option("--device", opt->device, "the unit (1..16)")->check(CLI::Range(1, 16));
   cmd->add_option("--seconds", opt->seconds, "stop after this long (default: at Ctrl-C)")
       ->check(CLI::NonNegativeNumber);

@@ -1,15 +1,17 @@
 #include "transfer/backup_store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "core/safe_file.h"
 #include "transfer/transfers.h"
 
 namespace korvan {
@@ -67,44 +69,59 @@ std::string BackupStore::DefaultFolder() {
   return base + "/korvan-remote/backups";
 }
 
-std::string BackupStore::Keep(const std::string& prefix, int fileType,
-                              std::span<const uint8_t> bytes, std::string& error) const {
+bool BackupStore::CheckFolder(std::string& error) const {
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  if (ec) {
-    error = "cannot create " + folder_ + ": " + ec.message();
-    return {};
+  if (!fs::is_directory(folder_, ec)) {
+    error = "the backup folder " + folder_ + " is not a folder";
+    return false;
   }
+  if (::access(folder_.c_str(), W_OK | X_OK) != 0) {
+    error = "the backup folder " + folder_ + " is write protected";
+    return false;
+  }
+  return true;
+}
+
+std::string BackupStore::Keep(const std::string& prefix, int fileType,
+                              std::span<const uint8_t> bytes, std::string& error) const {
+  if (!CheckFolder(error)) return {};
+  std::error_code ec;
   const std::string ext = ExtensionOf(fileType);
   std::string path = folder_ + "/" + prefix + "-" + Stamp() + "." + ext;
   // Two copies in the same millisecond get a counter rather than overwrite each other.
-  for (int n = 2; fs::exists(path, ec); ++n)
+  for (int n = 2; fs::symlink_status(path, ec).type() != fs::file_type::not_found; ++n)
     path = folder_ + "/" + prefix + "-" + Stamp() + "-" + std::to_string(n) + "." + ext;
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      error = "cannot write " + path;
-      out.close();
-      fs::remove(path, ec);
-      return {};
-    }
-  }
-  // The stamp sorts as text in time order.
-  std::vector<std::string> mine;
+  if (SaveFileAtomically(path, bytes, error) != FileFault::None) return {};
+  Prune(prefix, ext, path);
+  return path;
+}
+
+void BackupStore::Prune(const std::string& prefix, const std::string& ext,
+                        const std::string& keep) const {
+  struct Copy {
+    fs::file_time_type written;
+    std::string name;
+  };
+  std::error_code ec;
+  std::vector<Copy> mine;
   const std::string head = prefix + "-";
+  const std::string kept = fs::path(keep).filename().string();
   for (const auto& entry : fs::directory_iterator(folder_, ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(head, 0) == 0 && name.size() > head.size() &&
-        std::isdigit(static_cast<unsigned char>(name[head.size()])) &&
-        entry.path().extension() == "." + ext)
-      mine.push_back(name);
+    if (name == kept || name.rfind(head, 0) != 0 || name.size() <= head.size() ||
+        !std::isdigit(static_cast<unsigned char>(name[head.size()])) ||
+        entry.path().extension() != "." + ext || !entry.is_regular_file(ec))
+      continue;
+    mine.push_back({entry.last_write_time(ec), name});
   }
-  std::sort(mine.begin(), mine.end());
-  for (size_t i = 0; i + kLimit < mine.size(); ++i) fs::remove(folder_ + "/" + mine[i], ec);
-  return path;
+  // Oldest first by the time they were written (a clock set back or a copied file can give a
+  // name that sorts out of time order); the copy just written always stays.
+  std::sort(mine.begin(), mine.end(), [](const Copy& a, const Copy& b) {
+    return a.written != b.written ? a.written < b.written : a.name < b.name;
+  });
+  for (size_t i = 0; i + kLimit < mine.size() + 1; ++i)
+    fs::remove(folder_ + "/" + mine[i].name, ec);
 }
 
 }  // namespace korvan

@@ -20,13 +20,19 @@ class BackupStore {
   explicit BackupStore(std::string folder) : folder_(std::move(folder)) {}
   const std::string& Folder() const { return folder_; }
 
+  // Makes the folder when needed; false (error says why) when it is not a folder or cannot be
+  // written, so a caller can refuse before anything is overwritten.
+  bool CheckFolder(std::string& error) const;
+
   // Writes bytes as "<prefix>-YYYYMMDD-HHMMSS-mmm.<ext>" (ext from fileType: kvn, xpc, bin),
-  // creating the folder when needed, and removes the oldest files of the prefix beyond kLimit.
+  // creating the folder when needed, and removes the files of the prefix written longest ago
+  // beyond kLimit (never the one just written).
   // Returns the path, or "" with a reason in error.
   std::string Keep(const std::string& prefix, int fileType, std::span<const uint8_t> bytes,
                    std::string& error) const;
 
  private:
+  void Prune(const std::string& prefix, const std::string& ext, const std::string& keep) const;
   std::string folder_;
 };
 

@@ -12,6 +12,12 @@ unsigned BlockCount(unsigned n) {
   return (StreamLength(n) + kBlockStreamBytes - 1) / kBlockStreamBytes;
 }
 
+bool BlockProtocolCarries(size_t n) {
+  // Checked before BlockCount so that the stream length cannot overflow.
+  constexpr size_t kMaxImage = size_t{kMaxBlockCount} * kBlockStreamBytes;
+  return n > 0 && n <= kMaxImage && BlockCount(static_cast<unsigned>(n)) <= kMaxBlockCount;
+}
+
 std::vector<uint8_t> EncodeStream(std::span<const uint8_t> image, unsigned from, unsigned to) {
   const unsigned n = static_cast<unsigned>(image.size());
   to = std::min(to, StreamLength(n));

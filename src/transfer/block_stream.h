@@ -15,6 +15,11 @@ inline constexpr unsigned kBlockStreamBytes = 1000;
 unsigned StreamLength(unsigned n);
 unsigned BlockCount(unsigned n);
 
+// The block count and block numbers are 14-bit fields: an image needing more blocks wraps.
+inline constexpr unsigned kMaxBlockCount = 0x3FFF;
+// Whether an image of n bytes can be carried at all: not empty, and within kMaxBlockCount blocks.
+bool BlockProtocolCarries(size_t n);
+
 // Stream bytes from offset `from` to `to` (exclusive) of an image's stream, made on the fly.
 std::vector<uint8_t> EncodeStream(std::span<const uint8_t> image, unsigned from, unsigned to);
 

@@ -13,11 +13,11 @@ bool ReadWord32(std::span<const uint8_t> bytes, size_t at, uint32_t& v) {
   return r.Get32(v);
 }
 
-// A name field must end in a zero byte within its ten bytes.
+// A name is the characters before the first zero byte of its field; a field without one holds
+// ten characters (the field bounds the name).
 bool ReadName(ByteReader& r, NameField& name) {
   std::array<uint8_t, kNameBytes> raw{};
   if (!r.GetBytes(raw)) return false;
-  if (std::find(raw.begin(), raw.end(), 0) == raw.end()) return false;
   std::copy(raw.begin(), raw.end(), name.begin());
   return true;
 }
@@ -25,8 +25,7 @@ bool ReadName(ByteReader& r, NameField& name) {
 void WriteName(ByteWriter& w, const NameField& name) {
   // Characters up to the first zero, then zero bytes: what follows a zero is never carried.
   std::array<uint8_t, kNameBytes> raw{};
-  for (int i = 0; i < kNameBytes - 1 && name[i] != '\0'; ++i)
-    raw[i] = static_cast<uint8_t>(name[i]);
+  for (int i = 0; i < kNameBytes && name[i] != '\0'; ++i) raw[i] = static_cast<uint8_t>(name[i]);
   w.PutBytes(raw);
 }
 

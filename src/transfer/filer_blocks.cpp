@@ -54,6 +54,10 @@ void Filer::SendBlock() {
     return;
   }
   const unsigned n = std::min<size_t>(size, buffer.size());
+  if (!BlockProtocolCarries(n)) {
+    error = kFilerIllegalData;  // its block numbers would wrap
+    return;
+  }
   const int total = static_cast<int>(BlockCount(n));
   if (blockNo < 0 || blockNo >= total) {
     // A request past the image's end: there is nothing there to send.
@@ -65,6 +69,7 @@ void Filer::SendBlock() {
       DataBlockFrame(std::span<const uint8_t>(buffer.data(), n), fileType,
                      engine_->frames_.Device(), static_cast<unsigned>(blockNo));
   engine_->port_.WriteFrame(frame);
+  engine_->NoteSent(frame);
   if (blockNo < total - 1) {
     engine_->StartDownloadTimer();
     return;
@@ -86,7 +91,12 @@ void Filer::SendBlock() {
 
 void Filer::RequestBlock() {
   if (medium < 1 || medium > 3 || !engine_) return;
-  engine_->frames_.SendBlockRequest(fileType, blockNo);
+  // A block request for block 0 starts the internal bank: the card bank's block 0 is asked for
+  // again by name, or the unit would answer with the wrong bank.
+  if (blockNo == 0 && engine_->receivingSet == kSetCard)
+    engine_->RequestFile(kKindBank, kCardPresetsName);
+  else
+    engine_->RequestBlock(fileType, blockNo);
   engine_->StartUploadTimer();
 }
 
@@ -156,8 +166,11 @@ void Filer::FinishReceive() {
   const bool decoded = error == 0;
   if (decoded && t.backingUp) {
     CloseProgress();
-    t.host_.KeepUnitCopy(t.receivingSet, std::span<const uint8_t>(buffer.data(), size));
-    t.host_.ContinueBackup(t.receivingSet);
+    std::string why;
+    if (t.host_.KeepUnitCopy(t.receivingSet, std::span<const uint8_t>(buffer.data(), size), why))
+      t.host_.ContinueBackup(t.receivingSet);
+    else
+      t.host_.BackupFailed(why);
     return;
   }
   if (decoded && t.keepReceived) {

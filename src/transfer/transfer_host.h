@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace korvan {
 
@@ -25,7 +26,12 @@ class TransferHost {
   // The editor's own copy of data set code, before a received one replaces it, and the unit's
   // copy just received, before it is overwritten.
   virtual void KeepEditorCopy(int code) = 0;
-  virtual void KeepUnitCopy(int code, std::span<const uint8_t> image) = 0;
+  // False (error says why) when the unit's copy could not be written: what it guards must not go.
+  virtual bool KeepUnitCopy(int code, std::span<const uint8_t> image, std::string& error) = 0;
+  // A copy could not be kept: the backup ends and what was to follow it is not done.
+  virtual void BackupFailed(const std::string& why) = 0;
+  // Our own frame came back: the transfer ends with the search's "COM port in loop mode ?!?!".
+  virtual void LineEchoes() = 0;
 
   // The link: 1 the serial port (others are MIDI), and whether a search waits for its answers
   // (a transfer then cannot be cancelled).

@@ -1,5 +1,7 @@
 #include "transfer/transfers.h"
 
+#include <algorithm>
+
 #include "link/frame_sender.h"
 #include "link/serial_port.h"
 #include "link/sysex.h"
@@ -29,6 +31,26 @@ void Transfers::LogConnected() {
     log_.Print("Connected thru COM port %d", port_.openedPort);
   else
     log_.Print("Connected thru MIDI");
+}
+
+void Transfers::RequestBlock(int kind, int block) {
+  frames_.SendBlockRequest(kind, block);
+  NoteSent(MakeBlockRequest(frames_.Device(), kind, block));
+}
+
+void Transfers::RequestFile(int kind, std::string_view name) {
+  frames_.SendFileRequest(kind, name);
+  NoteSent(MakeFileRequest(frames_.Device(), kind, name));
+}
+
+bool Transfers::Echoed(std::span<const uint8_t> frame) {
+  const bool running = receivingSet != 0 || !stopServing;
+  if (!running || lastSent_.empty() ||
+      !std::equal(frame.begin(), frame.end(), lastSent_.begin(), lastSent_.end()))
+    return false;
+  lastSent_.clear();
+  host_.LineEchoes();
+  return true;
 }
 
 void Transfers::ServeBlockRequest(int type, int block) {
@@ -92,13 +114,14 @@ void Transfers::ReceiveDataSet(int linkKind, int code) {
     return;
   }
   if (code == kSetCard)
-    frames_.SendFileRequest(kKindBank, kCardPresetsName);
+    RequestFile(kKindBank, kCardPresetsName);
   else
-    frames_.SendBlockRequest(receiver.fileType, 0);
+    RequestBlock(receiver.fileType, 0);
   StartUploadTimer();
 }
 
 void Transfers::OnDataBlock(std::span<const uint8_t> frame) {
+  if (Echoed(frame)) return;
   StopUploadTimer();
   if (frame.size() < kDataBlockOverhead) return;
   if (frame[8] != 1 || receiveCancelled) return;
@@ -114,12 +137,14 @@ void Transfers::OnEntryList(std::span<const uint8_t>) {
 }
 
 void Transfers::OnBlockRequest(std::span<const uint8_t> frame) {
+  if (Echoed(frame)) return;
   StopDownloadTimer();
   if (frame.size() < 11 || stopServing) return;
   ServeBlockRequest(frame[7], Join14(frame[8], frame[9]));
 }
 
 void Transfers::OnFileRequest(std::span<const uint8_t> frame) {
+  if (Echoed(frame)) return;
   StopUploadTimer();
   if (frame.size() < 9) return;
   sender.medium = kMediumSerial;

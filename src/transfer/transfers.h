@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "link/reply_timers.h"
@@ -53,6 +54,12 @@ class Transfers {
   void OnBlockRequest(std::span<const uint8_t> frame);
   void OnFileRequest(std::span<const uint8_t> frame);
 
+  // The requests of a receive. Each frame written for a transfer is remembered: the same frame
+  // coming back while a transfer runs is the line's echo, not the unit.
+  void RequestBlock(int kind, int block);
+  void RequestFile(int kind, std::string_view name);
+  void NoteSent(std::span<const uint8_t> frame) { lastSent_.assign(frame.begin(), frame.end()); }
+
   // Logs "Connected thru COM port %d" (serial link) or "Connected thru MIDI".
   void LogConnected();
 
@@ -80,12 +87,16 @@ class Transfers {
   bool stopServing = true;
 
  private:
+  // True (the transfer ended with "COM port in loop mode ?!?!") when frame is our own last one.
+  bool Echoed(std::span<const uint8_t> frame);
+
   friend class Filer;  // its receiver and sender move the blocks
   SerialPort& port_;
   FrameSender& frames_;
   ReplyTimers& timers_;
   Texter& log_;
   TransferHost& host_;
+  std::vector<uint8_t> lastSent_;
 };
 
 }  // namespace korvan

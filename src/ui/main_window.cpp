@@ -297,6 +297,9 @@ void MainWindow::ShowPage(int index) {
   if (index < 0 || index >= kPageCount) return;
   stack_->setCurrentIndex(index);
   tabs_->button(index)->setChecked(true);
+  // Every page starts with all select buttons usable; a page that has no use for some disables
+  // them when it is shown.
+  for (QToolButton* b : selectButtons_) b->setEnabled(true);
   pages_[index]->PageShown();
 }
 

@@ -33,6 +33,19 @@ TEST(Texter, StartsEmptyAndAppendsOneLinePerMessage) {
   EXPECT_EQ(Read(path), "again\n");
 }
 
+TEST(Texter, AFifoInTheLogsPlaceIsLeftAloneAndHoldsNothingUp) {
+  test::TempDir dir;
+  test::FakeUi ui;
+  const std::string path = dir.path() + "/test.txt";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  Texter log(ui, dir.path());
+  log.Print("not written");
+  EXPECT_EQ(log.Path(), "");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(Texter, LongMessagesAreCutTo255Characters) {
   test::TempDir dir;
   test::FakeUi ui;

@@ -22,10 +22,15 @@ port=$(sed -n 's/^port\t//p' sim.out)
 printf 'device\t7\tDevice 7 @ COM 1\tB 1.0\tDEV319CM06C01\n' >expect
 printf 'device\t12\tECHO            \tV 2.05\tDEV00CDM11C01\n' >>expect
 printf 'device\t3\tZULU            \tV 1.16\tDEV0074M02C01\n' >>expect
-"$tool" scan --port "$port" --settings units.ini >got
+mkdir logs
+echo "mine" >test.txt
+"$tool" scan --port "$port" --settings units.ini --log-dir logs >got
 diff -u expect got
 grep -q '^Device=DEV319CM06C01$' units.ini || { echo "Last/Device not the first by name" >&2; exit 1; }
-grep -q '^Searching for Korvan.$' test.txt
+grep -q '^Searching for Korvan.$' logs/test.txt
+# The log goes only where it was asked to: a test.txt of the user's stays as it was.
+"$tool" scan --port "$port" >/dev/null
+[[ $(cat test.txt) == mine ]] || { echo "scan touched ./test.txt" >&2; exit 1; }
 
 grep -qx 'Name=ZULU            ' units.ini
 
@@ -38,14 +43,15 @@ set +e
 rc=$?
 set -e
 [[ $rc -eq 1 ]] || { echo "scan of an absent unit gave $rc" >&2; exit 1; }
-grep -q 'no Korvan answered' err
+grep -qx 'korvan-tool scan: no Korvan answered on '"$port"' as device 9' err
 
 # Not a serial port at all.
 set +e
-"$tool" scan --port /dev/null >/dev/null 2>&1
+"$tool" scan --port /dev/null >/dev/null 2>err
 rc=$?
 set -e
 [[ $rc -eq 1 ]] || { echo "scan of /dev/null gave $rc" >&2; exit 1; }
+grep -qx 'korvan-tool scan: /dev/null is not a serial port' err
 set +e
 "$tool" scan --port COM99 >/dev/null 2>&1
 rc=$?

@@ -11,7 +11,7 @@ mkdir state backups
 
 start_sim() { launch_sim --baud 0 --state state "$@"; }
 fail() { echo "$*" >&2; exit 1; }
-# The unit stores a memory once its last block is in, a moment after the tool is done.
+# The unit stores a memory once its last block is in (push and update wait for that).
 stored() {
   for _ in $(seq 50); do cmp -s "$1" "$2" && return 0; sleep 0.1; done
   return 1

@@ -63,6 +63,19 @@ TEST_F(BankReaderTest, SingleSlotBankHoldsOneNameAndOneImage) {
   EXPECT_EQ(presets().At(kInternalBank, 0).empty, 1);
 }
 
+// A name that fills its field has no zero byte: the field bounds it, and the bank is read and
+// written back with it.
+TEST_F(BankReaderTest, ANameFillingItsFieldIsReadAsItsTenCharacters) {
+  const Bytes bank = Chunk("XSNP", Attributes().U32(4).Text("TENLETTERS").Words(image).U16(0), 0);
+  ASSERT_EQ(Unpack(bank), 0u);
+  EXPECT_EQ(presets().PresetNames[kCardBank].TextAt(4), "TENLETTERS");
+  ui.fileNames.push_back(Path("ten.kvn"));
+  ASSERT_TRUE(editor.files().SaveCardPresetsAs());
+  const Filer& saved = editor.files().cardSaver();
+  EXPECT_EQ(std::vector<uint8_t>(saved.buffer.begin(), saved.buffer.begin() + saved.size),
+            bank.data);
+}
+
 // A second slot coded against the first: runs of equal values and literal runs.
 TEST_F(BankReaderTest, FollowingSlotsAreDecodedAgainstThePreviousOne) {
   struct Case {
@@ -142,10 +155,6 @@ TEST_F(BankReaderTest, MalformedBanksAreIllegalDataAndKeepWhatWasReadBefore) {
        Chunk("XSNP", slot0().U16(9).Name("B").U16(n - 1).U16(2).U16(1).U16(1).U16(0)),
        true,
        {0, 50}},
-      {"name without its zero",
-       Chunk("XSNP", Attributes(5).U32(4).Text("TENLETTERS").Words(img).U16(0)),
-       true,
-       {50}},
       {"mode word 4",
        Chunk("XSNP", Attributes(5).U32(4).Name("M").Words(badMode).U16(0)),
        true,

@@ -74,6 +74,53 @@ TEST_F(BlockEngineTest, ABlockWithABadChecksumIsAskedForAgain) {
       Logged("    1000 Checksum error " + std::to_string(good ^ 1) + " : " + std::to_string(good)));
 }
 
+// Block 0 is asked for again the way the data set was asked for: a block request for block 0
+// would start the internal bank, so the card's comes by name again.
+TEST_F(BlockEngineTest, ABadBlockZeroOfEveryDataSetIsAskedForAgainAsThatDataSet) {
+  for (const int code : {kSetCurrent, kSetInternal, kSetCard}) {
+    unit.corruptBlock = 0;
+    const size_t filesBefore = Written(SYSEX_FILE_REQUEST).size();
+    StartReceive(code);
+    Pump(2000);
+    const Bytes got = code == kSetCurrent    ? PackOf(editor, 1, kMediumSerial)
+                      : code == kSetInternal ? PackOf(editor, 0, kMediumSerial)
+                                             : PackOf(editor, 0, kMediumDisk);
+    const Bytes& want = code == kSetCurrent    ? unit.current
+                        : code == kSetInternal ? unit.internal
+                                               : *unit.card;
+    EXPECT_EQ(got, want) << code;
+    EXPECT_EQ(Written(SYSEX_FILE_REQUEST).size() - filesBefore, code == kSetCard ? 2u : 0u);
+    EXPECT_EQ(t().receivingSet, 0);
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A line that echoes: our own request or block coming back ends the transfer with the search's
+// box, instead of being taken for the unit's answer.
+TEST_F(BlockEngineTest, OurOwnFramesComingBackEndTheTransferAsALoopedLine) {
+  struct Case {
+    bool send;
+    int code;
+  };
+  for (const Case c : {Case{false, kSetCurrent}, Case{false, kSetCard}, Case{true, kSetCurrent}}) {
+    ui.Clear();
+    const size_t from = ports.writes.size();
+    if (c.send)
+      StartSend(c.code);
+    else
+      StartReceive(c.code);
+    ASSERT_GT(ports.writes.size(), from);
+    ports.Feed(ports.writes.back());
+    clock.Advance(SerialPort::kCommIntervalMs);
+    ASSERT_EQ(ui.boxes.size(), 1u) << c.code;
+    EXPECT_EQ(ui.boxes[0].text, "COM port in loop mode ?!?!");
+    EXPECT_EQ(t().receivingSet, 0);
+    EXPECT_TRUE(t().stopServing);
+    EXPECT_FALSE(editor.connect().TransferTimerRunning());
+    EXPECT_FALSE(editor.Busy());
+  }
+}
+
 TEST_F(BlockEngineTest, BlocksThatAreNotWantedAreDropped) {
   StartReceive(kSetCurrent);
   Bytes frame = DataBlockFrame(unit.current, 1, 0, 0);

@@ -380,5 +380,68 @@ TEST_F(ConnectDialogTest, NothingIsOverwrittenWithoutACopyInTheBackupFolder) {
   EXPECT_FALSE(editor.Busy());
 }
 
+// A copy that cannot be kept stops the send before the unit is asked for anything, or after the
+// copy it could not write; the card of a unit without one is said to be missing.
+TEST_F(ConnectDialogTest, ABackupThatCannotBeKeptSendsNothing) {
+  const std::string notAFolder = dir.path() + "/plain";
+  std::ofstream(notAFolder) << "x";
+  editor.SetBackupFolder(notAFolder);
+  dlg().view.toUnit = true;
+  dlg().view.cardPresets = dlg().view.internalPresets = false;
+  dlg().SynchronizeClick(true);
+  Pump(3000);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Backup failed: the backup folder " + notAFolder +
+                                  " is not a folder\nNothing was sent.");
+  EXPECT_TRUE(ports.writes.empty());
+  EXPECT_TRUE(unit.received.empty());
+  EXPECT_FALSE(editor.Busy());
+
+  // The folder goes away between the check and the copy: the copy fails, nothing is sent.
+  const std::string folder = dir.path() + "/backups";
+  editor.SetBackupFolder(folder);
+  ui.Clear();
+  dlg().SynchronizeClick(true);
+  std::filesystem::create_directories(folder);
+  std::filesystem::remove(folder);
+  std::ofstream(folder) << "x";
+  Pump(3000);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text.rfind("Backup failed: ", 0), 0u) << ui.boxes[0].text;
+  EXPECT_TRUE(Written(SYSEX_DATA_BLOCK).empty());
+  EXPECT_TRUE(unit.received.empty());
+  EXPECT_FALSE(editor.Busy());
+
+  // No card: said, and the rest goes on.
+  std::filesystem::remove(folder);
+  unit.card.reset();
+  ui.Clear();
+  dlg().view.cardPresets = true;
+  dlg().SynchronizeClick(true);
+  Pump(ConnectDialog::kUploadTimeoutMs + 8000);
+  EXPECT_EQ(editor.BackupsSkipped(), std::vector<int>{kSetCard});
+  EXPECT_TRUE(Logged("Backup: no card presets in the unit"));
+  EXPECT_TRUE(unit.received.count(kSetCurrent));
+}
+
+// An image the block protocol cannot carry is refused before anything is backed up or sent.
+TEST_F(ConnectDialogTest, FirmwareTheProtocolCannotCarryIsRefusedAtOnce) {
+  const std::string folder = dir.path() + "/backups";
+  editor.SetBackupFolder(folder);
+  const std::string empty = dir.path() + "/EMPTY.BIN", huge = dir.path() + "/HUGE.BIN";
+  std::ofstream(empty).close();
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, 15'000'000);
+  ui.fileNames = {empty, huge};
+  dlg().UpdateClick();
+  dlg().UpdateClick();
+  Pump(1000);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].text, empty + "\nFile error:      \n\nNo File Loaded");
+  EXPECT_EQ(ui.boxes[1].text, huge + "\nFile error:      \n\nFile has Illegal data");
+  EXPECT_TRUE(ports.writes.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
 }  // namespace
 }  // namespace korvan::test

@@ -134,8 +134,6 @@ TEST_F(SetReaderTest, MalformedSetsAreIllegalDataAndKeepTheChunksReadBefore) {
        false},
       {"bank 2", Set(Bytes().Add(Xprb(9)).Add(Xcur(3, 2, SetImage())).Add(Xpre())), true, false},
       {"mode word 4", Set(Bytes().Add(Xprb(9)).Add(Xcur(3, 0, badMode)).Add(Xpre())), true, false},
-      {"name without its zero", Set(Bytes().Add(Xprb(9)).Add(Xcur(3, 0, SetImage(), "0123456789"))),
-       true, false},
       {"XPRB of the wrong size", Set(Bytes().Add(wrongXprbSize).Add(good)), false, false},
       {"XCUR of another image size",
        Set(Bytes().Add(Xprb(9)).Add(
@@ -150,10 +148,6 @@ TEST_F(SetReaderTest, MalformedSetsAreIllegalDataAndKeepTheChunksReadBefore) {
       {"container revision 2", Chunk("XPCR", Bytes().Add(Xprb(9)).Add(good), 0x0110, 2), false,
        false},
       {"cut short", cut, false, false},
-      {"XPRE text without its zero",
-       Set(Bytes().Add(Xprb(9)).Add(good).Add(
-           Chunk("XPRE", Bytes().U16(0).U16(0).Text("0123456789").Name("B")))),
-       true, true},
       {"huge container size", Chunk("XPCR", Bytes().Add(Xprb(9)).Add(good), 0x0110, 1, 0x7FFFFFF0),
        false, false},
       {"three stray bytes", Set(Bytes().Add(Xprb(9)).U8(1).U8(2).U8(3)), true, false},

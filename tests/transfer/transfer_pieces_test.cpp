@@ -33,7 +33,12 @@ class RecordingTransferHost : public TransferHost {
   void ContinueBackup(int after) override { Call("backup", after); }
   void FirmwareSent() override { calls.push_back("firmware sent"); }
   void KeepEditorCopy(int code) override { Call("keep editor copy", code); }
-  void KeepUnitCopy(int code, std::span<const uint8_t>) override { Call("keep unit copy", code); }
+  bool KeepUnitCopy(int code, std::span<const uint8_t>, std::string&) override {
+    Call("keep unit copy", code);
+    return true;
+  }
+  void BackupFailed(const std::string& why) override { calls.push_back("backup failed: " + why); }
+  void LineEchoes() override { calls.push_back("line echoes"); }
   int LinkKind() const override { return 1; }
   bool SearchPending() const override { return false; }
 
