@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace korvan {
 
@@ -20,6 +21,15 @@ struct MeterValues {
   std::array<bool, 6> limits{};
   std::array<int, 3> dyn{};
   std::array<int, 2> lim{};
+};
+
+// One parameter that an overwrite would change: where it is and both values as the scales show
+// them.
+struct DifferenceRow {
+  std::string channel;
+  std::string control;
+  std::string now;
+  std::string then;
 };
 
 enum class StatusPanel { Main0 = 0, Main1 = 1, Main2 = 2 };
@@ -93,6 +103,12 @@ class Ui {
   virtual void ConnectViewChanged() {}
   // Shows the connect dialog, as the "&Connect" menu does.
   virtual void ShowConnectDialog() {}
+  // Lists what an overwrite (title: what overwrites) would change; true to go on. Where nobody
+  // can answer, the overwrite goes on as it did before the list existed.
+  virtual bool ShowDifferences(const std::string& /*title*/,
+                               const std::vector<DifferenceRow>& /*rows*/) {
+    return true;
+  }
 };
 
 // A Ui that shows nothing and answers every box with its first button (OK, Yes, Abort).

@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include "editor/firmware_update.h"
+#include "model/control_ids.h"
 #include "transfer/factory_bank.h"
 #include "transfer/filer.h"
 
@@ -25,6 +26,7 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
       files_(*this),
       transfers_(chunks_, port_, sender_, replyTimers_, texter_, ui, *this),
       connect_(*this),
+      history_(model_, presets_, [&scheduler] { return scheduler.NowMs(); }),
       mainTimer_(*this, scheduler) {
   if (env.backupFolder) backups_ = std::make_unique<BackupStore>(*env.backupFolder);
   port_.SetTickHandler([this] { parser_.ReceiveTick(); });
@@ -80,6 +82,8 @@ void Editor::OnStatusFrame(std::span<const uint8_t> frame) {
 }
 
 void Editor::OnParamChangesFrame(std::span<const uint8_t> frame) {
+  // The panel's changes are not the user's: the edit session before them ends here.
+  history_.Settle();
   live_.OnParamChangesFrame(frame);
 }
 
@@ -148,6 +152,70 @@ bool Editor::KeepUnitCopy(int code, std::span<const uint8_t> image, std::string&
 void Editor::NoteBackupSkipped(int code) {
   backupsSkipped_.push_back(code);
   Log(std::string("Backup: no ") + DataSetName(code) + " presets in the unit");
+}
+
+bool Editor::ConfirmOverwrite(const std::string& title, std::span<const uint16_t> image) {
+  history_.Settle();
+  const std::vector<DifferenceRow> rows = Differences(image);
+  return rows.empty() || ui_.ShowDifferences(title, rows);
+}
+
+std::vector<DifferenceRow> Editor::Differences(std::span<const uint16_t> image) {
+  TextContext context;
+  context.delayUnit = model_.SetupValue(mc::DelayUnit);
+  return ImageDifferences(history_.Layout(), presets_.Image(), image, context);
+}
+
+std::string Editor::UndoCaption() const {
+  const std::string name = history_.UndoName();
+  return name.empty() ? "Undo" : "Undo " + name;
+}
+
+std::string Editor::RedoCaption() const {
+  const std::string name = history_.RedoName();
+  return name.empty() ? "Redo" : "Redo " + name;
+}
+
+bool Editor::Undo() { return TakeBack(true); }
+bool Editor::Redo() { return TakeBack(false); }
+
+bool Editor::TakeBack(bool undo) {
+  if (undo ? !history_.CanUndo() : !history_.CanRedo()) return false;
+  if (RefuseWhileLocked()) return false;
+  if (history_.Overwrites(undo) > 0 &&
+      ui_.MessageBox(std::string("Changes made on the unit's panel will be overwritten.\n\n") +
+                         (undo ? "Undo anyway?" : "Redo anyway?"),
+                     MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+    return false;
+  const ParameterImage current = presets_.Image();
+  const HistoryStep* step = undo ? history_.Undo() : history_.Redo();
+  if (!step) return false;
+  const int side = undo ? step->sideBefore : step->sideAfter;
+  if (side >= 0) ab_.Enter(side, current);
+  AfterApply();
+  return true;
+}
+
+void Editor::SwitchAB() {
+  if (RefuseWhileLocked()) return;
+  history_.Settle();
+  const int from = ab_.Side();
+  const int to = 1 - from;
+  const ParameterImage target = ab_.Enter(to, presets_.Image());
+  history_.BeginStep(to == 0 ? "Switch to A" : "Switch to B");
+  history_.ApplyTarget(target);
+  history_.EndStep(from, to);
+  AfterApply();
+}
+
+void Editor::NewHistory() {
+  history_.Clear();
+  ab_.Reset();
+}
+
+void Editor::AfterApply() {
+  ui_.EditedMark(model_.EditedFlag || model_.LoadedEditedFlag);
+  ui_.RefreshDisplayPage();
 }
 
 Screens& Editor::BuildScreens() {

@@ -26,6 +26,8 @@
 #include "link/serial_port.h"
 #include "link/status_monitor.h"
 #include "link/texter.h"
+#include "model/ab_compare.h"
+#include "model/edit_history.h"
 #include "model/model.h"
 #include "model/presets.h"
 #include "transfer/backup_store.h"
@@ -100,6 +102,9 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   // A change refused while the unit is locked: ErrorType 12 and the error popup.
   void ShowErrorPopup(const std::string& line1, const std::string& line2) override;
   MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons) override;
+  void UserEdited(const MCtrl& control, int previous) override {
+    history_.UserEdit(control, previous);
+  }
 
   // The lock state the unit reported last (0: none).
   void SetLockState(int state) { status_.LockState = state; }
@@ -168,6 +173,26 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   const std::vector<std::string>& BackupsKept() const { return backupsKept_; }
   const std::vector<int>& BackupsSkipped() const { return backupsSkipped_; }
   void RefreshDisplayPage() override { ui_.RefreshDisplayPage(); }
+  bool ConfirmOverwrite(const std::string& title, std::span<const uint16_t> image) override;
+  void StepBegins(const std::string& name) override { history_.BeginStep(name); }
+  void StepEnds() override { history_.EndStep(); }
+
+  // Undo and redo of the user's steps, and the A/B comparison. Each is refused with the popup
+  // while the unit reports a lock, asks before overwriting a change made on the unit's panel,
+  // and leaves "Edited !" as the values it sets.
+  EditHistory& history() { return history_; }
+  bool Undo();
+  bool Redo();
+  // "Undo Output 3 gain" ("Undo" when there is nothing to undo), "Redo ...".
+  std::string UndoCaption() const;
+  std::string RedoCaption() const;
+  ABCompare& ab() { return ab_; }
+  // Switches to the other of A and B: only the differing controls change (and are sent).
+  void SwitchAB();
+  // The rows of differences between the current set and image, with the window's scales.
+  std::vector<DifferenceRow> Differences(std::span<const uint16_t> image);
+  // Forgets the history and the A/B states (a set received from the unit).
+  void NewHistory() override;
 
   // The window's screens of bindings, built once by the window (BuildScreens); null before.
   Screens* screens() { return screens_.get(); }
@@ -206,9 +231,13 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   std::vector<std::string> backupsKept_;
   std::vector<int> backupsSkipped_;
   std::unique_ptr<Screens> screens_;
+  EditHistory history_;
+  ABCompare ab_;
   MainTimer mainTimer_;  // last: it starts ticking
 
   void ReadFactoryBank();
+  bool TakeBack(bool undo);
+  void AfterApply();
 };
 
 }  // namespace korvan

@@ -44,7 +44,9 @@ void Model::EditValue(MCtrl& c, int v) {
     ReportRefused();
     Notify(c, NOTIFY_REDISPLAY);
   } else if (c.Enabled()) {
+    const int previous = c.value;
     c.value = c.Clamp(v);
+    if (host_) host_->UserEdited(c, previous);
     Notify(c, NOTIFY_USER_EDIT);
   } else {
     Notify(c, NOTIFY_REDISPLAY);

@@ -20,6 +20,9 @@ class ModelHost {
   // Shows the error popup (a refused change while the unit reports a lock).
   virtual void ShowErrorPopup(const std::string& line1, const std::string& line2) = 0;
   virtual MsgResult MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons) = 0;
+  // The user's edit of control is stored (it had previous before), not yet notified: the undo
+  // history's cue.
+  virtual void UserEdited(const MCtrl& /*control*/, int /*previous*/) {}
 };
 
 }  // namespace korvan

@@ -1,6 +1,11 @@
 #pragma once
 // What the preset operations need of the editor around the model: the remote mode that decides
-// whether changes are queued for the unit, sending the current set, and the Display page.
+// whether changes are queued for the unit, sending the current set, the Display page, and the
+// undo history with its list of differences.
+
+#include <cstdint>
+#include <span>
+#include <string>
 
 namespace korvan {
 
@@ -14,6 +19,17 @@ class PresetHost {
   virtual void SyncToPcExecute() = 0;
   // The Display page's preset, name and lock texts must be shown anew.
   virtual void RefreshDisplayPage() = 0;
+  // Before image replaces the current set (title names what replaces it): false when the user
+  // chose not to go on.
+  virtual bool ConfirmOverwrite(const std::string& /*title*/,
+                                std::span<const uint16_t> /*image*/) {
+    return true;
+  }
+  // An operation that is one undo step begins and ends.
+  virtual void StepBegins(const std::string& /*name*/) {}
+  virtual void StepEnds() {}
+  // A set received from the unit replaces the current one: the undo history starts anew.
+  virtual void NewHistory() {}
 };
 
 }  // namespace korvan

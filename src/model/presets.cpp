@@ -68,16 +68,19 @@ void PresetStore::InitDefaultPreset() {
   PresetNames[kInternalBank].SetText("DEFAULT ");
 }
 
-void PresetStore::WriteCurrentImage() {
-  CurrentImage.clear();
-  CurrentImage.reserve(imageWords_);
-  CurrentImage.push_back(static_cast<uint16_t>(model_.OutputConfiguration));
-  for (int m = 0; m < kModuleCount; ++m) model_.WriteModule(model_.Module(m), CurrentImage);
+ParameterImage PresetStore::Image() const {
+  ParameterImage image;
+  image.reserve(imageWords_);
+  image.push_back(static_cast<uint16_t>(model_.OutputConfiguration));
+  for (int m = 0; m < kModuleCount; ++m) model_.WriteModule(model_.Module(m), image);
   for (int m = 0; m < kModuleCount; ++m)
-    CurrentImage.push_back(static_cast<uint16_t>(model_.Module(m).reservedWord));
+    image.push_back(static_cast<uint16_t>(model_.Module(m).reservedWord));
   for (const NameField& name : InputNames)
-    for (char c : name) CurrentImage.push_back(CharWord(c));
+    for (char c : name) image.push_back(CharWord(c));
+  return image;
 }
+
+void PresetStore::WriteCurrentImage() { CurrentImage = Image(); }
 
 void PresetStore::StoreImage(Snapshot& snapshot) {
   snapshot.image = CurrentImage;
@@ -143,8 +146,20 @@ bool PresetStore::ApplySnapshot(const Snapshot& snapshot) {
 }
 
 bool PresetStore::RecallPreset(int bank, int number) {
+  recallCancelled_ = false;
   if (!ValidSlot(bank, number)) return false;
-  if (!ApplySnapshot(At(bank, number))) return false;
+  const Snapshot& snapshot = At(bank, number);
+  if (snapshot.empty) return false;
+  const std::string name = std::string(bank == kCardBank ? "Recall Card " : "Recall Internal ") +
+                           std::to_string(number + 1);
+  if (host_ && !host_->ConfirmOverwrite(name, snapshot.image)) {
+    recallCancelled_ = true;
+    return false;
+  }
+  if (host_) host_->StepBegins(name);
+  const bool applied = ApplySnapshot(snapshot);
+  if (host_) host_->StepEnds();
+  if (!applied) return false;
   CurrentPreset = {number, bank};
   DispStrList& names = PresetNames[bank];
   names.Select(number);

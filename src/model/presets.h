@@ -58,13 +58,18 @@ class PresetStore {
   void InitSnapshots();
   void InitDefaultPreset();
 
+  // The model's state as a parameter image (CurrentImage is left alone).
+  ParameterImage Image() const;
   // Writes the model's state into CurrentImage.
   void WriteCurrentImage();
   void StoreImage(Snapshot& snapshot);
   void StorePreset(int bank, int number);
   // Applies a used snapshot to the model; false (and nothing changed) for an empty one.
   bool ApplySnapshot(const Snapshot& snapshot);
+  // False when the preset is empty or the user chose not to overwrite the current set
+  // (RecallCancelled() tells which).
   bool RecallPreset(int bank, int number);
+  bool RecallCancelled() const { return recallCancelled_; }
   void ClearPreset(int bank, int number);
   // Input name i (0..3) from a snapshot's name words.
   std::optional<NameField> InputName(const Snapshot& snapshot, int i) const;
@@ -102,6 +107,7 @@ class PresetStore {
   Model& model_;
   PresetHost* host_;
   int imageWords_ = 0;
+  bool recallCancelled_ = false;
   int namesOffset_ = 0;
 };
 

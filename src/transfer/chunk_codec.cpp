@@ -111,6 +111,9 @@ void ChunkCodec::ApplyXprb(const XprbData& d) {
 void ChunkCodec::ApplyXcur(const XcurData& d, unsigned medium) {
   PresetStore& p = presets_;
   Model& m = model_;
+  const bool fromUnit = medium == kMediumSerial;
+  if (!fromUnit && host_ && !host_->ConfirmOverwrite("Load Set", d.image)) return;
+  if (!fromUnit && host_) host_->StepBegins("Load Set");
   p.CurrentPreset = {d.number, d.bank};
   m.LoadedEditedFlag = d.edited != 0;
   p.CurrentPresetLocked = d.locked != 0;
@@ -119,6 +122,13 @@ void ChunkCodec::ApplyXcur(const XcurData& d, unsigned medium) {
   // The operating-mode reset runs before the modules read their values, so links, rings and
   // OutputConfiguration follow the set; the set's own mute states stand.
   p.ApplyImage(d.image, false);
+  // The unit's set starts a new history; a loaded one is a step of the current history.
+  if (host_) {
+    if (fromUnit)
+      host_->NewHistory();
+    else
+      host_->StepEnds();
+  }
   if (medium != 1 && host_) host_->SyncToPcExecute();
   ui_.RefreshDisplayPage();
 }

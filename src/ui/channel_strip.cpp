@@ -41,6 +41,9 @@ ChannelStrip::ChannelStrip(PageContext& context, int channel, QWidget* parent)
   fader_->setValue(150);
   fader_->setGeometry(4, 2, 24, 104);
   connect(fader_, &QSlider::valueChanged, this, &ChannelStrip::FaderChanged);
+  // A drag is one undo step.
+  connect(fader_, &QSlider::sliderPressed, this, [this] { ctx_.editor.history().BeginGesture(); });
+  connect(fader_, &QSlider::sliderReleased, this, [this] { ctx_.editor.history().EndGesture(); });
 
   if (channel != 3) {
     // MeterA..MeterC, then Meter1..Meter6, in the order of the meter instances.

@@ -24,6 +24,7 @@
 #include "ui/backups_window.h"
 #include "ui/channel_strip.h"
 #include "ui/connect_window.h"
+#include "ui/edit_menu.h"
 #include "ui/named.h"
 #include "ui/preset_menus.h"
 #include "ui/pages/pages.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
   for (QAction* a : menuBar()->actions())
     if (a->text() == QLatin1String("&Options")) options = a->menu();
   backups_ = new BackupsWindow(editor_, options, this);
+  InstallEditing(*this, ui_);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive && currentPage()) currentPage()->ApplicationActivated();

@@ -189,4 +189,11 @@ std::string QtUi::AskFile(const FileDialogSpec& spec, bool save) {
 std::string QtUi::AskOpenFile(const FileDialogSpec& spec) { return AskFile(spec, false); }
 std::string QtUi::AskSaveFile(const FileDialogSpec& spec) { return AskFile(spec, true); }
 
+bool QtUi::ShowDifferences(const std::string& title, const std::vector<DifferenceRow>& rows) {
+  if (diffAnswer)
+    if (auto r = diffAnswer(title, rows)) return *r;
+  if (boxAnswer || !targets.showDifferences) return true;
+  return targets.showDifferences(title, rows);
+}
+
 }  // namespace korvan

@@ -27,6 +27,7 @@ struct UiTargets {
   std::function<void(const std::string&, bool)> mainCaption;
   std::function<void()> connectViewChanged;
   std::function<void()> showConnectDialog;
+  std::function<bool(const std::string&, const std::vector<DifferenceRow>&)> showDifferences;
 };
 
 class QtUi : public Ui {
@@ -65,12 +66,18 @@ class QtUi : public Ui {
   void MainCaption(const std::string& caption, bool quickSyncEnabled) override;
   void ConnectViewChanged() override;
   void ShowConnectDialog() override;
+  bool ShowDifferences(const std::string& title, const std::vector<DifferenceRow>& rows) override;
 
   // Filled in by tests: answers message boxes without showing them (first in, first out).
   std::function<std::optional<MsgResult>(const std::string&)> boxAnswer;
   std::function<std::string(bool save, const std::string& filter)> fileAnswer;
   // The file dialogs asked for, in order (recorded whether answered or shown).
   std::vector<FileDialogSpec> fileDialogs;
+  // Answers the differences window without showing it; while boxAnswer scripts the boxes and
+  // this is empty, an overwrite goes on unasked.
+  std::function<std::optional<bool>(const std::string& title,
+                                    const std::vector<DifferenceRow>& rows)>
+      diffAnswer;
 
  private:
   std::string AskFile(const FileDialogSpec& spec, bool save);

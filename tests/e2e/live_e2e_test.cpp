@@ -158,5 +158,71 @@ TEST_F(LiveE2eTest, MetersAndTheFreeFigureFollowTheReportsAndAnErrorIsShownOnce)
   EXPECT_EQ(ui.mainStatus[0], "Free EQ Processing : 17 %");
 }
 
+// The change lines of the trace from the n-th on, and the frame counts among them.
+std::vector<std::string> ChangesFrom(const std::vector<std::string>& trace, size_t n,
+                                     std::vector<std::string>* counts = nullptr) {
+  std::vector<std::string> got;
+  size_t seen = 0;
+  for (const auto& l : trace) {
+    const bool one = l.rfind("change\t", 0) == 0;
+    if (one && seen++ >= n) got.push_back(l);
+    if (counts && seen >= n && l.rfind("changes\t", 0) == 0) counts->push_back(l);
+  }
+  return got;
+}
+
+std::string ChangeLine(int modix, int mcix, int v) {
+  return "change\t" + std::to_string(modix) + "\t" + std::to_string(mcix) + "\t" +
+         std::to_string(v);
+}
+
+TEST_F(LiveE2eTest, AnUndoSendsExactlyTheControlsItPutsBack) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "38400", "--trace"}, tracePath);
+  Link(sim);
+  Model& m = editor.model();
+  m.EditValue(m.Setup(mc::OutStereoLink), 1);  // outputs 1-4, 2-5, 3-6
+  Flush();
+  const int freq = C(6, mc::EqFreq(0)).value;
+  m.EditValue(C(5, mc::Level), 120);  // output 1, and output 4 through the link
+  Flush();
+  m.EditValue(C(6, mc::EqFreq(0)), freq + 40);
+  Flush();
+  const size_t before = ChangesFrom(Trace(), 0).size();
+  ASSERT_TRUE(editor.Undo());
+  Flush();
+  ASSERT_TRUE(editor.Undo());
+  Flush();
+  sim.Stop();
+  const auto got = ChangesFrom(Trace(), before);
+  // Each step's controls and their link partners (outputs 2-5, 1-4), each once.
+  EXPECT_EQ(got, (std::vector<std::string>{ChangeLine(6, mc::EqFreq(0), freq),
+                                           ChangeLine(9, mc::EqFreq(0), freq),
+                                           ChangeLine(5, mc::Level, mc::kZeroDbGain),
+                                           ChangeLine(8, mc::Level, mc::kZeroDbGain)}));
+  EXPECT_EQ(C(6, mc::EqFreq(0)).value, freq);
+  EXPECT_EQ(C(8, mc::Level).value, mc::kZeroDbGain);
+}
+
+TEST_F(LiveE2eTest, AnABSwitchSendsExactlyTheDifferingControlsInOneFrame) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "38400", "--trace"}, tracePath);
+  Link(sim);
+  Model& m = editor.model();
+  editor.SwitchAB();  // B: a copy of A, nothing to send
+  std::vector<std::string> back;
+  for (int id = 1; id <= 10; ++id) {
+    const int v = C(id, mc::EqGain(2)).value;
+    m.EditValue(C(id, mc::EqGain(2)), v + id);
+    back.push_back(ChangeLine(id, mc::EqGain(2), v));
+  }
+  Flush();
+  const size_t before = ChangesFrom(Trace(), 0).size();
+  editor.SwitchAB();  // back to A
+  Flush();
+  sim.Stop();
+  std::vector<std::string> counts;
+  EXPECT_EQ(ChangesFrom(Trace(), before, &counts), back);
+  EXPECT_EQ(counts, (std::vector<std::string>{"changes\t10"}));
+}
+
 }  // namespace
 }  // namespace korvan::test

@@ -86,6 +86,17 @@ std::string FakeUi::AskSaveFileName(const std::string& filter) {
   return f;
 }
 
+bool FakeUi::ShowDifferences(const std::string& title, const std::vector<DifferenceRow>& rows) {
+  events.push_back("differences: " + title);
+  ++differenceLists;
+  differencesTitle = title;
+  differences = rows;
+  if (differenceAnswers.empty()) return true;
+  const bool goOn = differenceAnswers.front();
+  differenceAnswers.pop_front();
+  return goOn;
+}
+
 bool FakeUi::Saw(const std::string& line) const {
   return std::find(events.begin(), events.end(), line) != events.end();
 }

@@ -40,6 +40,8 @@ class FakeUi : public Ui {
   void Meters(const MeterValues& values) override;
   std::string AskOpenFileName(const std::string& filter) override;
   std::string AskSaveFileName(const std::string& filter) override;
+  // Recorded; answered from differenceAnswers (go on when it is empty).
+  bool ShowDifferences(const std::string& title, const std::vector<DifferenceRow>& rows) override;
 
   // True when some recorded line equals line.
   bool Saw(const std::string& line) const;
@@ -63,6 +65,10 @@ class FakeUi : public Ui {
   std::string connectStatus;
   MeterValues meters;
   int meterUpdates = 0;
+  std::deque<bool> differenceAnswers;
+  std::string differencesTitle;
+  std::vector<DifferenceRow> differences;
+  int differenceLists = 0;
 };
 
 }  // namespace korvan::test

@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, WindowShellMatchesItsContract) {
   // The menu bar: captions in order, with the disabled dividers.
   QStringList captions;
   for (QAction* a : window.menuBar()->actions()) captions << a->text();
-  EXPECT_EQ(captions, (QStringList{"&File", "&Store to..", "|", "&Recall nr..", "|", "&Connect", "|",
+  EXPECT_EQ(captions, (QStringList{"&File", "&Edit", "&Store to..", "|", "&Recall nr..", "|", "&Connect", "|",
                                    "Quick Synchronize To KVN", "|", "&Options", "|", "&Help"}));
   QStringList file;
   for (QAction* a : window.menuBar()->actions().first()->menu()->actions())

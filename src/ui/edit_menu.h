@@ -1,0 +1,42 @@
+#pragma once
+// The "&Edit" menu (undo, redo, the A/B switch), the CompareAB button and the differences
+// window shown before an overwrite, installed on a main window.
+
+#include <QObject>
+
+class QAction;
+class QPushButton;
+
+namespace korvan {
+
+class MainWindow;
+class QtUi;
+
+class EditMenu : public QObject {
+  Q_OBJECT
+ public:
+  // Owned by window; ui must outlive it.
+  EditMenu(MainWindow& window, QtUi& ui);
+  ~EditMenu() override;
+
+  QAction* undo() const { return undo_; }
+  QAction* redo() const { return redo_; }
+  QPushButton* compareAB() const { return compareAB_; }
+  // The captions and enabled states as the history stands.
+  void Refresh();
+
+ private:
+  void ShowSide();
+
+  MainWindow& window_;
+  QtUi& ui_;
+  QAction* undo_;
+  QAction* redo_;
+  QAction* switchAB_;
+  QPushButton* compareAB_;
+};
+
+// The one call the main window makes.
+EditMenu* InstallEditing(MainWindow& window, QtUi& ui);
+
+}  // namespace korvan
