@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "window/backup_list.h"
+#include "editor/backup_list.h"
 
 class QLabel;
 class QMenu;

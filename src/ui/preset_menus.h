@@ -7,7 +7,7 @@
 #include <QObject>
 #include <array>
 
-#include "window/preset_flows.h"
+#include "editor/preset_flows.h"
 
 class QAction;
 class QMenu;

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "window/preset_flows.h"
+#include "editor/preset_flows.h"
 
 class QCheckBox;
 class QComboBox;

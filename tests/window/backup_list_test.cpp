@@ -1,6 +1,6 @@
 // The backup folder's list and loading a backup into the editor.
 
-#include "window/backup_list.h"
+#include "editor/backup_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Store, clear and recall from the bank menus and the store dialog: questions, refusals, the
 // menu items, and what a linked editor sends afterwards.
 
-#include "window/preset_flows.h"
+#include "editor/preset_flows.h"
 
 #include <gtest/gtest.h>
 

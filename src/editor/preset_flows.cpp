@@ -1,4 +1,4 @@
-#include "window/preset_flows.h"
+#include "editor/preset_flows.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "window/backup_list.h"
+#include "editor/backup_list.h"
 
 #include <algorithm>
 #include <cctype>
