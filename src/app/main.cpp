@@ -27,12 +27,17 @@ QString XdgFolder(const char* variable, const char* fallback) {
 
 // Opens the file as the File menu would: a set as "Load Set", a bank as "Load Internal Presets".
 void OpenFromCommandLine(korvan::Editor& editor, korvan::QtUi& ui, const std::string& path) {
+  // The file was asked for by name: it is opened without the differences window.
   ui.fileAnswer = [path](bool, const std::string&) { return path; };
+  ui.diffAnswer = [](const std::string&, const std::vector<korvan::DifferenceRow>&) {
+    return std::optional<bool>(true);
+  };
   if (korvan::FileKindOf(path) == korvan::kFileBank)
     editor.files().LoadInternalPresets();
   else
     editor.files().LoadSet();
   ui.fileAnswer = nullptr;
+  ui.diffAnswer = nullptr;
 }
 
 }  // namespace

@@ -33,8 +33,12 @@ int main(int argc, char** argv) {
   if (argc > 2) {
     const std::string path = argv[2];
     ui.fileAnswer = [path](bool, const std::string&) { return path; };
+    ui.diffAnswer = [](const std::string&, const std::vector<korvan::DifferenceRow>&) {
+      return std::optional<bool>(true);
+    };
     if (!editor.files().LoadSet()) return 1;
     ui.fileAnswer = nullptr;
+    ui.diffAnswer = nullptr;
   }
   window.show();
   const char* names[korvan::MainWindow::kPageCount] = {

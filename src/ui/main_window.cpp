@@ -96,6 +96,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
+  // Every top-level menu and divider fits in the window's width.
+  bar->setStyleSheet(QStringLiteral("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }"));
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   auto fileItem = [&](const char* caption, const char* name, const QKeySequence& keys,
                       bool (FileCommands::*command)()) {
