@@ -18,26 +18,14 @@
 #include "ui/diff_view.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui.h"
+#include "page_fixture.h"
 
 namespace korvan::test {
 namespace {
 
-class EditMenuTest : public ::testing::Test {
+class EditMenuTest : public PageTest {
  protected:
-  void SetUp() override {
-    ui.boxAnswer = [](const std::string&) -> std::optional<MsgResult> { return MsgResult::Ok; };
-    Drain();
-  }
-  void Drain() {
-    clock.Advance(200);
-    QApplication::processEvents();
-  }
-  template <typename W>
-  W* Find(const char* name) {
-    W* w = window.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
+  EditMenuTest() { answer = MsgResult::Ok; }
   QMenu* EditMenuOf() {
     const QList<QAction*> menus = window.menuBar()->actions();
     return menus.size() > 1 ? menus[1]->menu() : nullptr;
@@ -53,13 +41,6 @@ class EditMenuTest : public ::testing::Test {
     fader->setSliderDown(false);
     Drain();
   }
-  MCtrl& C(int modix, int mcix) { return editor.model().Ctrl(modix, mcix); }
-
-  ManualScheduler clock;
-  QtUi ui;
-  MapSettings settings;
-  Editor editor{ui, clock};
-  MainWindow window{editor, ui, settings};
 };
 
 TEST_F(EditMenuTest, UndoAndRedoNameTheStepAndKeepTheirShortcuts) {

@@ -22,46 +22,15 @@
 #include "model/control_ids.h"
 #include "ui/channel_strip.h"
 #include "ui/qt_ui.h"
+#include "page_fixture.h"
 
 namespace korvan::test {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+// The main window's boxes are answered with OK.
+class MainWindowTest : public PageTest {
  protected:
-  void SetUp() override {
-    ui.boxAnswer = [this](const std::string& text) -> std::optional<MsgResult> {
-      boxes.push_back(text);
-      return MsgResult::Ok;
-    };
-    Drain();
-  }
-  // One main-timer tick: the change queue drained, bound controls shown.
-  void Drain() {
-    clock.Advance(200);
-    QApplication::processEvents();
-  }
-  template <typename W>
-  W* Find(const char* name) {
-    W* w = window.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  // Types text into a box and leaves it with Return, as a user does.
-  void Type(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->setText(QString());
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-    Drain();
-  }
-  MCtrl& C(int modix, int mcix) { return editor.model().Ctrl(modix, mcix); }
-
-  ManualScheduler clock;
-  QtUi ui;
-  MapSettings settings;
-  Editor editor{ui, clock};
-  MainWindow window{editor, ui, settings};
-  std::vector<std::string> boxes;
+  MainWindowTest() { answer = MsgResult::Ok; }
 };
 
 TEST_F(MainWindowTest, TypedGainsFollowTheGainBoxRules) {

@@ -38,8 +38,8 @@ class PageTest : public ::testing::Test {
     return w;
   }
   // Types text into a box and leaves it with Return, as a user does.
-  void Type(const char* name, const QString& text) {
-    auto* box = Find<QLineEdit>(name);
+  void Type(const char* name, const QString& text) { Type(Find<QLineEdit>(name), text); }
+  void Type(QLineEdit* box, const QString& text) {
     box->setFocus();
     box->setText(QString());
     QTest::keyClicks(box, text);

@@ -19,6 +19,7 @@
 #include "ui/main_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
+#include "sim_link.h"
 
 namespace korvan::test {
 namespace {
@@ -44,14 +45,8 @@ TEST(PagesE2e, EditsReachTheUnitAndPanelChangesShow) {
   MainWindow window(editor, ui, settings);
   window.show();
 
-  Discovery& d = editor.discovery();
-  d.view.portBox = {"COM 1"};
-  d.view.portSelection = 0;
-  d.StartSearch();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.SearchTimerRunning(); }, kBoundMs));
-  ASSERT_EQ(d.found.size(), 1u);
-  editor.SetRemoteMode(kRemoteLinked);
-  editor.sender().SendRemoteMode(0x40);
+  LinkToSim(editor, kBoundMs);
+  if (HasFatalFailure()) return;
 
   auto find = [&](const char* name) {
     QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(name));

@@ -19,6 +19,7 @@
 #include "ui/main_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
+#include "sim_link.h"
 
 namespace korvan::test {
 namespace {
@@ -41,15 +42,8 @@ TEST(WindowE2e, AFaderReachesTheUnitAndThePanelMovesTheFaderWithoutEcho) {
   MainWindow window(editor, ui, settings);
   window.show();
 
-  // Search the line and link as "Stay Synchronized" does.
-  Discovery& d = editor.discovery();
-  d.view.portBox = {"COM 1"};
-  d.view.portSelection = 0;
-  d.StartSearch();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.SearchTimerRunning(); }, kBoundMs));
-  ASSERT_EQ(d.found.size(), 1u);
-  editor.SetRemoteMode(kRemoteLinked);
-  editor.sender().SendRemoteMode(0x40);
+  LinkToSim(editor, kBoundMs);
+  if (HasFatalFailure()) return;
 
   // The user moves output 3's fader two pages up with the keyboard.
   auto* fader = window.findChild<QSlider*>(QStringLiteral("Fader3"));
