@@ -34,6 +34,8 @@ void ConnectDialog::SetBusy(bool busy) {
 }
 
 void ConnectDialog::Open(const Settings& settings) {
+  // The dialog takes over the line: a unit being looked for again is left to its search.
+  editor_.recovery().Stop();
   shown_ = true;
   editor_.texter().SetDialogShown(true);
   editor_.SetMainWindowVisible(false);

@@ -27,10 +27,13 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
       transfers_(chunks_, port_, sender_, replyTimers_, texter_, ui, *this),
       connect_(*this),
       history_(model_, presets_, [&scheduler] { return scheduler.NowMs(); }),
+      recovery_(*this),
       mainTimer_(*this, scheduler) {
   if (env.backupFolder) backups_ = std::make_unique<BackupStore>(*env.backupFolder);
   port_.SetTickHandler([this] { parser_.ReceiveTick(); });
   status_.SetOnNoEqBands([this] { QuickSynchronize(); });
+  port_.SetHangUpHandler([this] { recovery_.LineLost("the line hung up"); });
+  replyTimers_.SetOnVuExpiry([this] { recovery_.LineLost("no answer to status requests"); });
   presets_.InitNameLists();
   presets_.InitSnapshots();
   presets_.InitDefaultPreset();

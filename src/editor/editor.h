@@ -12,6 +12,7 @@
 #include "core/ui.h"
 #include "editor/connect_dialog.h"
 #include "editor/file_commands.h"
+#include "editor/line_recovery.h"
 #include "editor/main_timer.h"
 #include "link/discovery.h"
 #include "link/dispatcher.h"
@@ -90,6 +91,8 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   ErrorPopup& errorPopup() { return errorPopup_; }
   ReplyTimers& replyTimers() { return replyTimers_; }
   MainTimer& mainTimer() { return mainTimer_; }
+  // Finding a linked unit again after its line went away.
+  LineRecovery& recovery() { return recovery_; }
 
   // RemoteMode (also PresetHost's): 0 stand-alone, 0x80 linked (edits are queued and sent). The
   // live exchange keeps it.
@@ -130,6 +133,9 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   // transfer entries.
   void SetBusy(bool busy) override;
   void ShowConnectDialog() override { ui_.ShowConnectDialog(); }
+  bool TakeIdentityReply(std::span<const uint8_t> frame) override {
+    return recovery_.TakeIdentityReply(frame);
+  }
   void OnStatusFrame(std::span<const uint8_t> frame) override;
   void OnParamChangesFrame(std::span<const uint8_t> frame) override;
   void OnDataBlockFrame(std::span<const uint8_t> f) override { transfers_.OnDataBlock(f); }
@@ -233,6 +239,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   std::unique_ptr<Screens> screens_;
   EditHistory history_;
   ABCompare ab_;
+  LineRecovery recovery_;
   MainTimer mainTimer_;  // last: it starts ticking
 
   void ReadFactoryBank();

@@ -46,7 +46,9 @@ void MainTimer::StandAlone() {
   // from it mean the same whichever wrote it last.
   const int free = kProcessingBase - s;
   editor_.status().FreeEqProcessing = free;
-  editor_.ui().MainStatus(0, FreeEqText(free));
+  // While a lost unit is looked for, the status bar says so instead.
+  const LineRecovery& recovery = editor_.recovery();
+  editor_.ui().MainStatus(0, recovery.Waiting() ? recovery.StatusText() : FreeEqText(free));
   if (s >= kProcessingWarnAt && !warned_) {
     warned_ = true;
     timer_->Stop();

@@ -32,6 +32,23 @@ bool Discovery::IsCompleteIdentity(std::span<const uint8_t> frame) {
   return frame.size() >= kIdentityNameOffset + kNameLength + 1;
 }
 
+IdentityRecord Discovery::ReadIdentity(std::span<const uint8_t> frame, int openPort) {
+  IdentityRecord r;
+  r.deviceNumber = frame[kDeviceOffset] & 0x0F;
+  r.modelCode = frame[7] * 100 + frame[8];
+  if (frame[7] == kNoNameMajor) {
+    char name[IdentityRecord::kMaxName + 1];
+    std::snprintf(name, sizeof name, "Device %d @ COM %d", r.deviceNumber + 1, openPort);
+    r.name = name;
+  } else {
+    // Sixteen characters as they stand, ending early at a zero byte.
+    const char* p = reinterpret_cast<const char*>(frame.data() + kIdentityNameOffset);
+    r.name.assign(p, std::find(p, p + kNameLength, '\0'));
+  }
+  r.textId = MakeTextId(r.modelCode, r.deviceNumber, openPort);
+  return r;
+}
+
 void Discovery::ScanPorts() {
   view.portBox.clear();
   view.portSelection = -1;
@@ -96,19 +113,7 @@ void Discovery::SearchButton() {
 void Discovery::OnIdentityReply(std::span<const uint8_t> frame) {
   if (!IsCompleteIdentity(frame)) return;
   IdentityRecord& cur = identity_.current;
-  const int openPort = port_.openedPort;
-  cur.deviceNumber = frame[kDeviceOffset] & 0x0F;
-  cur.modelCode = frame[7] * 100 + frame[8];
-  if (frame[7] == kNoNameMajor) {
-    char name[IdentityRecord::kMaxName + 1];
-    std::snprintf(name, sizeof name, "Device %d @ COM %d", cur.deviceNumber + 1, openPort);
-    cur.name = name;
-  } else {
-    // Sixteen characters as they stand, ending early at a zero byte.
-    const char* p = reinterpret_cast<const char*>(frame.data() + kIdentityNameOffset);
-    cur.name.assign(p, std::find(p, p + kNameLength, '\0'));
-  }
-  cur.textId = MakeTextId(cur.modelCode, cur.deviceNumber, openPort);
+  cur = ReadIdentity(frame, port_.openedPort);
   const int index = AddEntry(FoundEntry{cur.name, cur});
   const IdentityRecord& last = identity_.lastUsed;
   if (cur.deviceNumber == last.deviceNumber && cur.modelCode == last.modelCode) Select(index);

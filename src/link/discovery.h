@@ -49,6 +49,8 @@ class Discovery {
   // True for an identity reply that holds every byte it is read for (the name unless major is
   // 127); shorter ones are ignored.
   static bool IsCompleteIdentity(std::span<const uint8_t> frame);
+  // The record of a complete identity reply received on COM openPort.
+  static IdentityRecord ReadIdentity(std::span<const uint8_t> frame, int openPort);
 
   // The port box: scans COM 1..16 into it (emptied first).
   void ScanPorts();

@@ -13,6 +13,7 @@ void Dispatcher::Dispatch(std::span<const uint8_t> frame) {
                    static_cast<int>(frame.size()));
         return;
       }
+      if (hooks_.TakeIdentityReply(frame)) return;
       discovery_.searchPending = false;
       log_.Print("Connected thru COM port %d", port_.openedPort);
       discovery_.linkKind = 1;

@@ -17,6 +17,9 @@ class LinkHooks {
   virtual void SetBusy(bool busy) = 0;
   virtual void ShowConnectDialog() = 0;
 
+  // A complete identity reply, before the search sees it: true when the owner took it (it was
+  // looking for a unit it lost).
+  virtual bool TakeIdentityReply(std::span<const uint8_t> /*frame*/) { return false; }
   // 0x04 SYSEX_STATUS: stops VuTimer in every case; the report is read only when b[7] equals
   // the length minus 9.
   virtual void OnStatusFrame(std::span<const uint8_t> frame) = 0;

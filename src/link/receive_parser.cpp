@@ -15,7 +15,7 @@ void ReceiveParser::ReceiveTick() {
   const int waiting = device->BytesWaiting();
   if (waiting < 0) {
     log_.Print("Comm Error: line hung up");
-    port_.ClosePort();
+    port_.HungUp();
     return;
   }
   // A frame left behind by a restart at a nested F0 is complete already: parse it now rather
@@ -33,7 +33,7 @@ void ReceiveParser::ReceiveTick() {
                                  std::min<unsigned>(room, static_cast<unsigned>(waiting)));
     if (got < 0) {
       log_.Print("Comm Error: line hung up");
-      port_.ClosePort();
+      port_.HungUp();
       return;
     }
     buf->fill += static_cast<unsigned>(got);

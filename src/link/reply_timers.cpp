@@ -14,7 +14,7 @@ std::unique_ptr<Timer> OneShot(Scheduler& scheduler, std::unique_ptr<Timer>& sel
 }  // namespace
 
 ReplyTimers::ReplyTimers(Scheduler& scheduler) {
-  vu_ = OneShot(scheduler, vu_, nullptr);
+  vu_ = OneShot(scheduler, vu_, &onVu_);
   upload_ = OneShot(scheduler, upload_, &onUpload_);
   download_ = OneShot(scheduler, download_, &onDownload_);
   send_ = OneShot(scheduler, send_, &onSend_);

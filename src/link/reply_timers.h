@@ -2,7 +2,7 @@
 // The connect dialog's reply timers besides the search's TimeoutTimer (which Discovery owns):
 // VuTimer for the status request, UploadTimer and DownloadTimer for block transfers, SendTimer
 // for the pause between data sets. All are one-shot; each expiry first stops its own timer and
-// then runs the handler its user set (VuTimer's expiry does nothing more).
+// then runs the handler its user set.
 
 #include <functional>
 #include <memory>
@@ -25,6 +25,8 @@ class ReplyTimers {
   Timer& DownloadTimer() { return *download_; }
   Timer& SendTimer() { return *send_; }
 
+  // A status request went unanswered.
+  void SetOnVuExpiry(std::function<void()> f) { onVu_ = std::move(f); }
   void SetOnUploadExpiry(std::function<void()> f) { onUpload_ = std::move(f); }
   void SetOnDownloadExpiry(std::function<void()> f) { onDownload_ = std::move(f); }
   void SetOnSendExpiry(std::function<void()> f) { onSend_ = std::move(f); }
@@ -34,7 +36,7 @@ class ReplyTimers {
 
  private:
   std::unique_ptr<Timer> vu_, upload_, download_, send_;
-  std::function<void()> onUpload_, onDownload_, onSend_;
+  std::function<void()> onVu_, onUpload_, onDownload_, onSend_;
 };
 
 }  // namespace korvan

@@ -73,6 +73,11 @@ void SerialPort::ClosePort() {
     buffer_.reset();
 }
 
+void SerialPort::HungUp() {
+  ClosePort();
+  if (onHangUp_) onHangUp_();
+}
+
 int SerialPort::WriteFrame(std::span<const uint8_t> frame) {
   if (!IsOpen()) return -1;
   if (writer_) {

@@ -51,6 +51,10 @@ class SerialPort {
   bool OpenPort();
   // Frames still queued go out first (bounded: see PortWriter::Finish).
   void ClosePort();
+  // The line hung up under a read (a cable or an adapter gone): the port is closed, then the
+  // hang-up handler runs.
+  void HungUp();
+  void SetHangUpHandler(std::function<void()> f) { onHangUp_ = std::move(f); }
   bool IsOpen() const { return device_ != nullptr; }
 
   // Writes a whole frame with RTS raised; RTS drops 5 ms after the last of back-to-back writes.
@@ -98,6 +102,7 @@ class SerialPort {
   std::unique_ptr<Timer> commTimer_;
   std::unique_ptr<Timer> rtsTimer_;
   std::function<void()> tick_;
+  std::function<void()> onHangUp_;
   std::vector<uint8_t> pendingFrame_;
   uint64_t generation_ = 0;
   uint64_t failedWrites_ = 0;  // of closed writers and of writes made by the caller

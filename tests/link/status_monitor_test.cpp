@@ -142,14 +142,20 @@ TEST_F(StatusTest, AReportOfTheWrongLengthIsNotReadButEndsTheWait) {
   EXPECT_EQ(ui.meterUpdates, 0);
 }
 
-TEST_F(StatusTest, VuTimerExpiryOnlyLetsTheNextRequestGo) {
+TEST_F(StatusTest, AStatusRequestLeftUnansweredLosesTheLineWithoutABox) {
   editor.SetRemoteMode(0x80);
   clock.Advance(MainTimer::kFirstTickMs);
   ASSERT_EQ(ports.writes.size(), 1u);
   clock.Advance(ReplyTimers::kVuMs - 10);
   EXPECT_EQ(ports.writes.size(), 1u);
-  clock.Advance(10 + MainTimer::kIntervalMs);
-  EXPECT_EQ(ports.writes.size(), 2u);
+  EXPECT_EQ(editor.RemoteMode(), 0x80);
+  clock.Advance(10);
+  // Stand-alone, and the line is searched for the unit instead of asked for its status.
+  EXPECT_EQ(editor.RemoteMode(), 0);
+  EXPECT_EQ(editor.recovery().state(), LineRecovery::State::Looking);
+  clock.Advance(LineRecovery::kProbeMs);
+  ASSERT_EQ(ports.writes.size(), 2u);
+  EXPECT_EQ(ports.writes[1][6], SYSEX_SEARCH);
   EXPECT_TRUE(ui.boxes.empty());
 }
 

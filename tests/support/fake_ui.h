@@ -33,6 +33,10 @@ class FakeUi : public Ui {
   void ProgressCancelVisible(bool visible) override;
   void BusyCursor(bool busy) override;
   void MainStatus(int panel, const std::string& text) override;
+  void MainCaption(const std::string& caption, bool quickSyncEnabled) override {
+    mainCaption = caption;
+    quickSync = quickSyncEnabled;
+  }
   void ConnectStatus(const std::string& text) override;
   void EditedMark(bool shown) override;
   void BankMenusChanged() override;
@@ -62,6 +66,8 @@ class FakeUi : public Ui {
   bool busy = false;
   bool edited = false;
   std::string mainStatus[3];
+  std::string mainCaption;
+  bool quickSync = false;
   std::string connectStatus;
   MeterValues meters;
   int meterUpdates = 0;

@@ -31,6 +31,8 @@ class FakeUnit {
   int stopAfterBlock = -1;        // blocks after this one are never sent
   bool asksForBlocks = true;      // false: stops asking while the editor sends
   int blocksServed = 0;
+  bool answersStatus = false;     // status requests get a report (no meters, nothing locked)
+  int freeEq = 50;                // the report's free EQ processing figure
 
  private:
   void Handle(const Bytes& w) {
@@ -44,6 +46,13 @@ class FakeUnit {
         Serve(*image, kind, block);
         break;
       }
+      case SYSEX_STATUS_REQUEST:
+        if (answersStatus) {
+          Bytes report(16, 0);
+          report[13] = static_cast<uint8_t>(freeEq);
+          ports_.Feed(MakeStatus(0, report));
+        }
+        break;
       case SYSEX_FILE_REQUEST:
         if (!card) return;
         servingCard_ = true;

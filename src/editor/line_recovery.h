@@ -1,0 +1,69 @@
+#pragma once
+// Getting a linked unit back after its line went away: a cable pulled, an adapter unplugged, or
+// a unit that stopped answering. The editor goes stand-alone at once and says so, the edits stay
+// in the editor, and the line is tried every kProbeMs. When the same unit answers again its
+// current set is read and compared with the editor's: equal sets link again silently, different
+// ones are shown first, and the user chooses between sending the editor's set and staying
+// stand-alone.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/scheduler.h"
+#include "link/identity.h"
+
+namespace korvan {
+
+class Editor;
+
+class LineRecovery {
+ public:
+  static constexpr int kProbeMs = 500;
+
+  enum class State {
+    Idle,     // nothing lost
+    Looking,  // the line is tried, a search sent on it each probe
+    Reading,  // the unit answered: its current set is being read
+    Asking,   // the differences are shown
+  };
+
+  explicit LineRecovery(Editor& editor);
+  LineRecovery(const LineRecovery&) = delete;
+  LineRecovery& operator=(const LineRecovery&) = delete;
+
+  // The line of the linked unit is gone (why goes to the log). Nothing happens unless the
+  // editor is linked with its main window up.
+  void LineLost(const std::string& why);
+  // A complete identity reply: true when it was taken here (the lost unit, or another unit
+  // answering the search made for it).
+  bool TakeIdentityReply(std::span<const uint8_t> frame);
+  // Stops looking, the editor stand-alone (the connect dialog takes over the line).
+  void Stop();
+
+  State state() const { return state_; }
+  bool Waiting() const { return state_ != State::Idle; }
+  // The unit looked for.
+  const IdentityRecord& Unit() const { return unit_; }
+  // What the status bar shows while waiting.
+  std::string StatusText() const;
+
+ private:
+  void Probe();
+  void StartReading();
+  void UnitSetRead(std::span<const uint8_t> bytes);
+  void Offer();
+  void Relink(bool sendEditorSet);
+  void StayStandAlone();
+
+  Editor& editor_;
+  State state_ = State::Idle;
+  IdentityRecord unit_;
+  std::vector<uint8_t> unitSet_;  // the unit's current set as read, file bytes
+  std::unique_ptr<Timer> probeTimer_;
+  std::unique_ptr<Timer> offerTimer_;
+};
+
+}  // namespace korvan
