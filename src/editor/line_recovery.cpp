@@ -50,6 +50,11 @@ void LineRecovery::LineLost(const std::string& why) {
     if (editor_.RemoteMode() == 0 || !editor_.MainWindowVisible() || editor_.ConnectDialogActive())
       return;
     unit_ = editor_.identity().current;
+    const PresetStore& presets = editor_.presets();
+    banksAtLoss_ = presets.snapshots;
+    for (int bank = 0; bank < kBankCount; ++bank)
+      for (int slot = 0; slot < kPresetsPerBank; ++slot)
+        captionsAtLoss_[bank * kPresetsPerBank + slot] = presets.MenuCaption(bank, slot);
     editor_.SetRemoteMode(kRemoteStandAlone);
     editor_.replyTimers().VuTimer().Stop();
     // A transfer to or from the unit cannot finish now; its reply timers must not speak up.
@@ -114,15 +119,38 @@ void LineRecovery::StartReading() {
   t.ReceiveDataSet(editor_.discovery().linkKind, kSetCurrent);
 }
 
+int LineRecovery::ChangedBanks(std::vector<DifferenceRow>& rows) const {
+  const PresetStore& presets = editor_.presets();
+  int banks = 0;
+  for (int bank = 0; bank < kBankCount; ++bank) {
+    for (int slot = 0; slot < kPresetsPerBank; ++slot) {
+      const int i = bank * kPresetsPerBank + slot;
+      const Snapshot& was = banksAtLoss_[i];
+      const Snapshot& is = presets.snapshots[i];
+      const std::string caption = presets.MenuCaption(bank, slot);
+      if (was.empty == is.empty && (is.empty || was.image == is.image) &&
+          caption == captionsAtLoss_[i])
+        continue;
+      banks |= bank == kCardBank ? kSetCard : kSetInternal;
+      rows.push_back({bank == kCardBank ? "Card presets" : "Internal presets",
+                      "Preset " + std::to_string(slot + 1), captionsAtLoss_[i], caption});
+    }
+  }
+  return banks;
+}
+
 void LineRecovery::Offer() {
   editor_.transfers().keepReceived = nullptr;
   if (state_ != State::Reading) return;
   state_ = State::Asking;
   const SetRead read = ParseXpcr(unitSet_, 0, editor_.presets().ImageWords(), nullptr);
   const ParameterImage* unitImage = CurrentSetImage(read);
+  std::vector<DifferenceRow> rows;
   bool send = false;
+  int banks = 0;
   if (!unitImage || unitImage->size() != editor_.presets().Image().size()) {
     editor_.Log("The current set of " + unit_.name + " could not be read");
+    banks = ChangedBanks(rows);
     send = editor_.ui().MessageBox(unit_.name +
                                        " is back, but its current set could not be read.\n\n"
                                        "Send the editor's set to it?",
@@ -132,10 +160,11 @@ void LineRecovery::Offer() {
     TextContext context;
     context.delayUnit = editor_.model().SetupValue(mc::DelayUnit);
     // As the unit will change: its values now, the editor's after.
-    const std::vector<DifferenceRow> rows = ImageDifferences(
-        editor_.history().Layout(), *unitImage, editor_.presets().Image(), context);
+    rows = ImageDifferences(editor_.history().Layout(), *unitImage, editor_.presets().Image(),
+                            context);
+    banks = ChangedBanks(rows);
     if (rows.empty()) {
-      Relink(false);
+      Relink(false, 0);
       return;
     }
     send = editor_.ui().ShowDifferences("Send edits to " + unit_.name, rows);
@@ -143,26 +172,34 @@ void LineRecovery::Offer() {
   // The line may have gone again while the user read the list.
   if (state_ != State::Asking) return;
   if (send)
-    Relink(true);
+    Relink(true, banks);
   else
     StayStandAlone();
 }
 
-void LineRecovery::Relink(bool sendEditorSet) {
+void LineRecovery::Relink(bool sendEditorSet, int banks) {
   probeTimer_->Stop();
   state_ = State::Idle;
   editor_.SetRemoteMode(kRemoteLinked);
   editor_.sender().SendRemoteMode(0x40);
   editor_.ui().MainCaption("Korvan Remote: Connected To " + unit_.name, true);
   editor_.ui().MainStatus(0, FreeEqText(editor_.FreeEqProcessing()));
-  if (sendEditorSet) {
-    // What the unit held is kept before the editor's set replaces it.
-    std::string error;
-    editor_.KeepUnitCopy(kSetCurrent, unitSet_, error);
-    editor_.Log("Sending the edits to " + unit_.name);
-    editor_.SyncToPcExecute();
-  }
   editor_.Log("Linked to " + unit_.name + " again");
+  if (sendEditorSet) {
+    editor_.Log("Sending the edits to " + unit_.name);
+    if (banks != 0) {
+      // The changed banks, then the current set, as storing with the unit kept in step does;
+      // the unit's copies are kept first.
+      ConnectDialog& dialog = editor_.connect();
+      dialog.syncMask = banks | kSetCurrent;
+      dialog.SynchronizeClick(false);
+    } else {
+      // What the unit held is kept before the editor's set replaces it.
+      std::string error;
+      editor_.KeepUnitCopy(kSetCurrent, unitSet_, error);
+      editor_.SyncToPcExecute();
+    }
+  }
   unitSet_.clear();
 }
 

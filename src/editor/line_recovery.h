@@ -4,8 +4,9 @@
 // in the editor, and the line is tried every kProbeMs. When the same unit answers again its
 // current set is read and compared with the editor's: equal sets link again silently, different
 // ones are shown first, and the user chooses between sending the editor's set and staying
-// stand-alone.
+// stand-alone. Presets stored or cleared meanwhile are listed too, and their banks sent with it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "core/scheduler.h"
+#include "core/ui.h"
 #include "link/identity.h"
+#include "model/presets.h"
 
 namespace korvan {
 
@@ -55,13 +58,19 @@ class LineRecovery {
   void StartReading();
   void UnitSetRead(std::span<const uint8_t> bytes);
   void Offer();
-  void Relink(bool sendEditorSet);
+  // The presets that differ from when the line was lost, a row each; the banks they are in
+  // as data-set bits.
+  int ChangedBanks(std::vector<DifferenceRow>& rows) const;
+  void Relink(bool sendEditorSet, int banks);
   void StayStandAlone();
 
   Editor& editor_;
   State state_ = State::Idle;
   IdentityRecord unit_;
   std::vector<uint8_t> unitSet_;  // the unit's current set as read, file bytes
+  // The banks as the unit was last known to hold them: the editor's when the line went.
+  Bank banksAtLoss_;
+  std::array<std::string, kBankCount * kPresetsPerBank> captionsAtLoss_;
   std::unique_ptr<Timer> probeTimer_;
   std::unique_ptr<Timer> offerTimer_;
 };
