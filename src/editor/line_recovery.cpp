@@ -31,13 +31,17 @@ LineRecovery::LineRecovery(Editor& editor) : editor_(editor) {
   offerTimer_ = editor.scheduler().CreateTimer(TimerKind::OneShot, [this] { Offer(); });
 }
 
+std::string LineRecovery::ShortName() const {
+  return std::string(Trimmed(unit_.name));
+}
+
 std::string LineRecovery::StatusText() const {
   switch (state_) {
     case State::Looking:
-      return "Line to " + unit_.name + " lost: edits are kept, looking for it";
+      return "Line to " + ShortName() + " lost: edits are kept, looking for it";
     case State::Reading:
     case State::Asking:
-      return unit_.name + " is back: comparing its set with the editor's";
+      return ShortName() + " is back: comparing its set with the editor's";
     default:
       return "";
   }
@@ -60,6 +64,8 @@ void LineRecovery::LineLost(const std::string& why) {
     // A transfer to or from the unit cannot finish now; its reply timers must not speak up.
     editor_.connect().AbandonTransfers();
     editor_.ui().MainCaption("Korvan Remote: Connection Lost To " + unit_.name, false);
+    // Meters frozen at the last report would show signal that nobody measures.
+    editor_.ui().Meters(MeterValues{});
     probeTimer_->Start(kProbeMs);
   } else if (state_ == State::Reading) {
     editor_.transfers().keepReceived = nullptr;
@@ -97,7 +103,7 @@ bool LineRecovery::TakeIdentityReply(std::span<const uint8_t> frame) {
   if (r.deviceNumber != unit_.deviceNumber || r.modelCode != unit_.modelCode ||
       Trimmed(r.name) != Trimmed(unit_.name))
     return true;
-  editor_.Log("Found " + unit_.name + " again");
+  editor_.Log("Found " + ShortName() + " again");
   StartReading();
   return true;
 }
@@ -149,9 +155,9 @@ void LineRecovery::Offer() {
   bool send = false;
   int banks = 0;
   if (!unitImage || unitImage->size() != editor_.presets().Image().size()) {
-    editor_.Log("The current set of " + unit_.name + " could not be read");
+    editor_.Log("The current set of " + ShortName() + " could not be read");
     banks = ChangedBanks(rows);
-    send = editor_.ui().MessageBox(unit_.name +
+    send = editor_.ui().MessageBox(ShortName() +
                                        " is back, but its current set could not be read.\n\n"
                                        "Send the editor's set to it?",
                                    MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
@@ -167,7 +173,7 @@ void LineRecovery::Offer() {
       Relink(false, 0);
       return;
     }
-    send = editor_.ui().ShowDifferences("Send edits to " + unit_.name, rows);
+    send = editor_.ui().ShowDifferences("Send edits to " + ShortName(), rows);
   }
   // The line may have gone again while the user read the list.
   if (state_ != State::Asking) return;
@@ -184,9 +190,9 @@ void LineRecovery::Relink(bool sendEditorSet, int banks) {
   editor_.sender().SendRemoteMode(0x40);
   editor_.ui().MainCaption("Korvan Remote: Connected To " + unit_.name, true);
   editor_.ui().MainStatus(0, FreeEqText(editor_.FreeEqProcessing()));
-  editor_.Log("Linked to " + unit_.name + " again");
+  editor_.Log("Linked to " + ShortName() + " again");
   if (sendEditorSet) {
-    editor_.Log("Sending the edits to " + unit_.name);
+    editor_.Log("Sending the edits to " + ShortName());
     if (banks != 0) {
       // The changed banks, then the current set, as storing with the unit kept in step does;
       // the unit's copies are kept first.
@@ -209,7 +215,7 @@ void LineRecovery::StayStandAlone() {
   unitSet_.clear();
   editor_.port().ClosePort();
   editor_.ui().MainCaption("Korvan Remote: Stand Alone Mode", false);
-  editor_.Log("Edits not sent to " + unit_.name + ": stand-alone");
+  editor_.Log("Edits not sent to " + ShortName() + ": stand-alone");
 }
 
 void LineRecovery::Stop() {

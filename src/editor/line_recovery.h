@@ -52,6 +52,8 @@ class LineRecovery {
   const IdentityRecord& Unit() const { return unit_; }
   // What the status bar shows while waiting.
   std::string StatusText() const;
+  // The unit's name without the padding it is sent with, for sentences.
+  std::string ShortName() const;
 
  private:
   void Probe();

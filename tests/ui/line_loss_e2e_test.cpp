@@ -90,7 +90,7 @@ TEST(LineLossE2e, AnUnpluggedUnitIsFoundAgainAndGetsTheEditsMadeMeanwhile) {
       kBoundMs));
   EXPECT_EQ(editor.RemoteMode(), kRemoteStandAlone);
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Panel0"))->text().toStdString(),
-            "Line to " + name + " lost: edits are kept, looking for it");
+            "Line to " + editor.recovery().ShortName() + " lost: edits are kept, looking for it");
 
   // An edit while the unit is away stays in the editor.
   auto* fader = window.findChild<QSlider*>(QStringLiteral("Fader3"));
@@ -113,7 +113,7 @@ TEST(LineLossE2e, AnUnpluggedUnitIsFoundAgainAndGetsTheEditsMadeMeanwhile) {
   const qint64 foundMs = back.elapsed();
   std::fprintf(stderr, "found again %lld ms after the device returned\n",
                static_cast<long long>(foundMs));
-  EXPECT_EQ(shownTitles, std::vector<std::string>{"Send edits to " + name});
+  EXPECT_EQ(shownTitles, std::vector<std::string>{"Send edits to KORVAN SIM"});
   ASSERT_FALSE(shownRows.empty());
   EXPECT_EQ(editor.RemoteMode(), kRemoteLinked);
   EXPECT_EQ(window.windowTitle().toStdString(), "Korvan Remote: Connected To " + name);
