@@ -18,8 +18,8 @@ std::vector<CompareSource> CompareSources(const Editor& editor) {
       CompareSource s;
       s.bank = bank;
       s.number = i;
-      s.caption = std::string(bank == kCardBank ? "Card " : "Internal ") +
-                  presets.MenuCaption(bank, i);
+      s.caption =
+          std::string(bank == kCardBank ? "Card " : "Internal ") + presets.MenuCaption(bank, i);
       out.push_back(std::move(s));
     }
   }
@@ -64,8 +64,8 @@ Comparison CompareWith(Editor& editor, const CompareSource& source) {
     const std::optional<BackupEntry> e =
         ParseBackupName(slash == std::string::npos ? source.path : source.path.substr(slash + 1));
     if (e) code = e->code;
-    c.title = "Compare with " + (e ? "the backup of " + e->source + " from " + e->time
-                                   : source.path);
+    c.title =
+        "Compare with " + (e ? "the backup of " + e->source + " from " + e->time : source.path);
   } else {
     const int kind = FileKindOf(source.path);
     code = kind == kFileSet ? kSetCurrent : kind == kFileBank ? kSetInternal : 0;

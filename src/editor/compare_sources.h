@@ -14,7 +14,7 @@ class Editor;
 struct CompareSource {
   enum class Kind { Preset, File, Backup };
   Kind kind = Kind::Preset;
-  int bank = 0;      // Preset: its bank and slot
+  int bank = 0;  // Preset: its bank and slot
   int number = 0;
   std::string path;  // File, Backup
   std::string caption;

@@ -83,8 +83,8 @@ std::vector<DifferenceRow> ChangesToUnit(Editor& editor, int code,
   if (unitCopy)
     if (const std::optional<BankRead> read = ReadBank(editor, *unitCopy))
       theirs = SlotsAfterRead(std::move(theirs), *read);
-  return BankDifferences(BankTitle(code), theirs, BankSlots(editor.presets(), BankOf(code)),
-                         layout, ContextOf(editor));
+  return BankDifferences(BankTitle(code), theirs, BankSlots(editor.presets(), BankOf(code)), layout,
+                         ContextOf(editor));
 }
 
 bool GoOnDespite(Editor& editor, const std::string& title, const std::vector<DifferenceRow>& rows) {

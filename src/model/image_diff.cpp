@@ -120,8 +120,8 @@ std::vector<DifferenceRow> BankDifferences(const std::string& bankName,
     if (!a.used || !b.used) {
       what = a.used ? "empty" : "new";
     } else {
-      const size_t params = a.image == b.image ? 0 : ImageDifferences(layout, a.image, b.image,
-                                                                      context).size();
+      const size_t params =
+          a.image == b.image ? 0 : ImageDifferences(layout, a.image, b.image, context).size();
       // Images of another length than the layout's cannot be compared word by word.
       const bool unlike = a.image != b.image && params == 0;
       auto add = [&what](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };

@@ -21,19 +21,21 @@ DiffView::DiffView(QWidget* parent, const std::string& title,
   // A bank's rows are presets; a set's are parameters.
   const bool presets =
       std::any_of(rows.begin(), rows.end(), [](const DifferenceRow& r) { return r.preset; });
-  const std::string count =
-      rows.empty() ? std::string("nothing differs")
-      : presets    ? std::to_string(rows.size()) + (rows.size() == 1 ? " difference" : " differences")
-                   : std::to_string(rows.size()) +
-                      (rows.size() == 1 ? " parameter differs" : " parameters differ");
+  std::string count = std::to_string(rows.size());
+  if (rows.empty())
+    count = "nothing differs";
+  else if (presets)
+    count += rows.size() == 1 ? " difference" : " differences";
+  else
+    count += rows.size() == 1 ? " parameter differs" : " parameters differ";
   layout->addWidget(Named(new QLabel(Qs(title + ": " + count), this), "DiffCaption"));
 
   list_ = Named(new QTreeWidget(this), "DiffList", Qs(count));
   list_->setRootIsDecorated(false);
   list_->setColumnCount(4);
   if (presets)
-    list_->setHeaderLabels({QStringLiteral("Where"), QStringLiteral("What"),
-                            QStringLiteral("Now"), QStringLiteral("After")});
+    list_->setHeaderLabels({QStringLiteral("Where"), QStringLiteral("What"), QStringLiteral("Now"),
+                            QStringLiteral("After")});
   else
     list_->setHeaderLabels({QStringLiteral("Channel"), QStringLiteral("Control"),
                             QStringLiteral("Now"), QStringLiteral("After")});
@@ -48,10 +50,8 @@ DiffView::DiffView(QWidget* parent, const std::string& title,
     Named(buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole), "DiffClose")
         ->setDefault(true);
   } else {
-    QPushButton* goOn =
-        Named(buttons->addButton(apply, QDialogButtonBox::AcceptRole), "DiffApply");
-    Named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole),
-          "DiffCancel");
+    QPushButton* goOn = Named(buttons->addButton(apply, QDialogButtonBox::AcceptRole), "DiffApply");
+    Named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "DiffCancel");
     goOn->setDefault(true);
   }
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "core/map_settings.h"
 #include "link/sysex.h"
@@ -119,9 +119,9 @@ TEST_F(ConnectDialogTest, PcToKorvanAsksBeforePresetsAndPausesByFreeProcessing) 
     dlg().SynchronizeClick(true);  // OK
     // The unit's data sets are read first; then the card goes.
     PumpUntil([&] {
-      return std::any_of(ports.writes.begin() + static_cast<std::ptrdiff_t>(sends),
-                         ports.writes.end(),
-                         [](const Bytes& w) { return w.size() > 6 && w[6] == SYSEX_FILE_ANNOUNCE; });
+      return std::any_of(
+          ports.writes.begin() + static_cast<std::ptrdiff_t>(sends), ports.writes.end(),
+          [](const Bytes& w) { return w.size() > 6 && w[6] == SYSEX_FILE_ANNOUNCE; });
     });
     Pump(200);
     // Card presets first (after the unit's file request), then a pause before the next set.
