@@ -8,6 +8,10 @@
 
 #include "core/map_settings.h"
 #include "editor/editor.h"
+#include "model/control_ids.h"
+#include "transfer/bank_slots.h"
+#include "ui/compare_window.h"
+#include "ui/diff_view.h"
 #include "ui/connect_window.h"
 #include "ui/main_window.h"
 #include "ui/preset_menus.h"
@@ -85,5 +89,25 @@ int main(int argc, char** argv) {
     grid->hide();
     break;
   }
+  // The differences before a bank is replaced (the internal presets as the unit would have them
+  // after a send: one preset changed, one new, one gone), and "Compare with...".
+  {
+    std::vector<korvan::PresetSlot> now = korvan::BankSlots(editor.presets(), korvan::kInternalBank);
+    std::vector<korvan::PresetSlot> after = now;
+    const korvan::ImageLayout& layout = editor.history().Layout();
+    after[1].image[layout.WordOf(7, korvan::mc::Level)] += 20;
+    after[1].image[layout.WordOf(8, korvan::mc::Level)] += 20;
+    after[2].name = "FILL";
+    after[2].attributes |= 1;
+    std::swap(after[4], after[30]);
+    const auto rows = korvan::BankDifferences("Internal", now, after, layout, {});
+    korvan::DiffView bank(&window, "PC -> Korvan", rows);
+    bank.show();
+    if (!save(&bank, "diff-bank")) return 1;
+  }
+  korvan::CompareWindow compare(editor, &window);
+  compare.Open();
+  if (!save(&compare, "compare")) return 1;
+  compare.hide();
   return 0;
 }

@@ -24,12 +24,13 @@ struct MeterValues {
 };
 
 // One parameter that an overwrite would change: where it is and both values as the scales show
-// them.
+// them. A row of a bank is one preset: its slot, what differs and both names.
 struct DifferenceRow {
   std::string channel;
   std::string control;
   std::string now;
   std::string then;
+  bool preset = false;
 };
 
 enum class StatusPanel { Main0 = 0, Main1 = 1, Main2 = 2 };

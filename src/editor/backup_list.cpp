@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "editor/data_set_diff.h"
 #include "editor/editor.h"
 #include "transfer/file_kind.h"
 #include "transfer/filer.h"
@@ -83,9 +84,9 @@ std::vector<BackupEntry> ListBackups(const std::string& folder) {
   return out;
 }
 
-std::string LoadBackupQuestion(const BackupEntry& entry) {
-  return "Load the backup of " + entry.source + " from " + entry.time + "?\n\nThe editor's " +
-         entry.dataSet + " will be replaced. Nothing is sent to the Korvan.";
+std::string LoadBackupTitle(const BackupEntry& entry) {
+  return "Load the backup of " + entry.source + " from " + entry.time +
+         " (nothing is sent to the Korvan)";
 }
 
 bool LoadBackup(Editor& editor, const BackupEntry& entry) {
@@ -94,6 +95,9 @@ bool LoadBackup(Editor& editor, const BackupEntry& entry) {
   f.fileName = entry.path;
   f.medium = kMediumDisk;
   f.Load();
+  if (!f.error && !ConfirmDataSet(editor, LoadBackupTitle(entry), entry.code,
+                                  std::span<const uint8_t>(f.buffer.data(), f.size)))
+    return false;
   if (!f.error) {
     // The serial medium: a set read as if received does not go back to the unit by itself,
     // and a bank goes into the internal presets; the disk medium is the card's bank.

@@ -24,10 +24,11 @@ struct BackupEntry {
 std::optional<BackupEntry> ParseBackupName(const std::string& fileName);
 // The backups in folder, newest first.
 std::vector<BackupEntry> ListBackups(const std::string& folder);
-// What is asked before a copy replaces the editor's own data set.
-std::string LoadBackupQuestion(const BackupEntry& entry);
-// Loads the copy into the editor: a current set as the editor's set, a bank into the bank it
-// came from. Nothing goes to the unit. False (after the error dialog) when it cannot be read.
+// The title of the differences shown before a copy replaces the editor's own data set.
+std::string LoadBackupTitle(const BackupEntry& entry);
+// Loads the copy into the editor, after showing what it changes: a current set as the editor's
+// set, a bank into the bank it came from. Nothing goes to the unit. False when the user kept
+// the editor's, or (after the error dialog) when it cannot be read.
 bool LoadBackup(Editor& editor, const BackupEntry& entry);
 
 }  // namespace korvan

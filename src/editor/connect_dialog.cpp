@@ -1,5 +1,6 @@
 #include "editor/connect_dialog.h"
 
+#include "editor/data_set_diff.h"
 #include "editor/editor.h"
 #include "editor/firmware_update.h"
 #include "transfer/transfers.h"
@@ -134,6 +135,7 @@ void ConnectDialog::SynchronizeClick(bool fromButton) {
   }
   if (fromButton && !view.toUnit) {
     t.receiveCancelled = false;
+    t.askBeforeApply = true;
     ContinueReceiveSequence(-1);
     return;
   }
@@ -151,21 +153,50 @@ void ConnectDialog::SynchronizeClick(bool fromButton) {
       return;
     }
   }
-  // The unit's copies of what is about to be overwritten are kept first.
-  BackUpUnitThen(syncMask, [this] {
-    editor_.transfers().stopServing = false;
-    ContinueSendSequence(-1);
-  });
+  // The unit's copies of what is about to be overwritten are kept first. The button's
+  // synchronisation reads them in any case and shows what the unit loses before it goes on;
+  // a store's (which keeps the unit in step with one preset) does not ask.
+  BackUpUnitThen(
+      syncMask,
+      [this, fromButton] {
+        if (fromButton && !UnitOverwriteConfirmed()) return;
+        editor_.transfers().stopServing = false;
+        ContinueSendSequence(-1);
+      },
+      fromButton);
 }
 
-void ConnectDialog::BackUpUnitThen(int mask, std::function<void()> then) {
-  if (!editor_.Backups() || mask == 0) {
+bool ConnectDialog::UnitOverwriteConfirmed() {
+  std::vector<DifferenceRow> rows;
+  for (int c = NextCode(syncMask, -1); c != 0; c = NextCode(syncMask, c)) {
+    const std::vector<DifferenceRow> more = ChangesToUnit(editor_, c, UnitCopy(c));
+    rows.insert(rows.end(), more.begin(), more.end());
+  }
+  if (GoOnDespite(editor_, "PC -> Korvan", rows)) return true;
+  editor_.transfers().sequenceRunning = false;
+  editor_.Log("Nothing was sent.");
+  SetBusy(false);
+  return false;
+}
+
+void ConnectDialog::NoteUnitCopy(int code, std::span<const uint8_t> image) {
+  unitCopies_[code].assign(image.begin(), image.end());
+}
+
+const std::vector<uint8_t>* ConnectDialog::UnitCopy(int code) const {
+  const auto it = unitCopies_.find(code);
+  return it == unitCopies_.end() ? nullptr : &it->second;
+}
+
+void ConnectDialog::BackUpUnitThen(int mask, std::function<void()> then, bool read) {
+  unitCopies_.clear();
+  if ((!editor_.Backups() && !read) || mask == 0) {
     then();
     return;
   }
   // A folder that cannot take the copies stops everything before the unit is asked for them.
   std::string why;
-  if (!editor_.Backups()->CheckFolder(why)) {
+  if (editor_.Backups() && !editor_.Backups()->CheckFolder(why)) {
     BackupFailed(why);
     return;
   }

@@ -3,9 +3,13 @@
 // the order in which the chosen data sets are moved, the reply timers of the transfers with
 // their messages, the progress window's Cancel and the firmware update button.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/scheduler.h"
 #include "core/settings.h"
@@ -56,9 +60,13 @@ class ConnectDialog {
   // "Software &Update Service".
   void UpdateClick();
   // Pulls the unit's copies of the data sets in mask into the backup folder, then runs then; at
-  // once when the editor keeps no backups. A unit that does not answer ends it with "No
-  // response from ..." and then is not run; a unit without a card only skips the card.
-  void BackUpUnitThen(int mask, std::function<void()> then);
+  // once when the editor keeps no backups, unless read is set: the copies are then read all the
+  // same (for UnitCopy). A unit that does not answer ends it with "No response from ..." and
+  // then is not run; a unit without a card only skips the card.
+  void BackUpUnitThen(int mask, std::function<void()> then, bool read = false);
+  // The unit's copy of a data set read by the last BackUpUnitThen (null when none came).
+  void NoteUnitCopy(int code, std::span<const uint8_t> image);
+  const std::vector<uint8_t>* UnitCopy(int code) const;
   void ContinueBackup(int after);
   // A copy that could not be written: the backup ends, what was to follow it is not done, and
   // the user is told why.
@@ -96,10 +104,13 @@ class ConnectDialog {
   void OnDownloadTimer();
   void OnSendTimer();
   bool UnitSelected() const;
+  // PC -> Korvan: what the unit holds against what goes, and the go-on before anything is sent.
+  bool UnitOverwriteConfirmed();
   std::string UnitName() const;
 
   Editor& editor_;
   int backupMask_ = 0;
+  std::map<int, std::vector<uint8_t>> unitCopies_;
   std::function<void()> backupThen_;
   bool busy_ = false;
   bool shown_ = false;

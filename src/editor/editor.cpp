@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "editor/data_set_diff.h"
 #include "editor/firmware_update.h"
 #include "model/control_ids.h"
 #include "transfer/factory_bank.h"
@@ -120,9 +121,10 @@ void Editor::SyncToPcExecute() {
   transfers_.SendDataSet(discovery_.linkKind, kSetCurrent);
 }
 
-void Editor::SyncToKVNExecute() {
+void Editor::SyncToKVNExecute(bool askFirst) {
   if (RemoteMode() == 0) return;
   transfers_.receiveCancelled = false;
+  transfers_.askBeforeApply = askFirst;
   transfers_.sequenceRunning = false;
   transfers_.receivingSet = kSetCurrent;
   transfers_.ReceiveDataSet(discovery_.linkKind, kSetCurrent);
@@ -143,6 +145,7 @@ void Editor::KeepEditorCopy(int code) {
 }
 
 bool Editor::KeepUnitCopy(int code, std::span<const uint8_t> image, std::string& error) {
+  connect_.NoteUnitCopy(code, image);
   if (!backups_) return true;
   const std::string prefix =
       "unit" + std::to_string(identity_.current.deviceNumber + 1) + "-" + DataSetName(code);
@@ -161,6 +164,10 @@ bool Editor::ConfirmOverwrite(const std::string& title, std::span<const uint16_t
   history_.Settle();
   const std::vector<DifferenceRow> rows = Differences(image);
   return rows.empty() || ui_.ShowDifferences(title, rows);
+}
+
+bool Editor::ConfirmReceived(int code, std::span<const uint8_t> image) {
+  return ConfirmDataSet(*this, std::string("Korvan -> PC: ") + DataSetTitle(code), code, image);
 }
 
 std::vector<DifferenceRow> Editor::Differences(std::span<const uint16_t> image) {
@@ -195,7 +202,7 @@ bool Editor::TakeBack(bool undo) {
   if (!step) return false;
   const int side = undo ? step->sideBefore : step->sideAfter;
   if (side >= 0) ab_.Enter(side, current);
-  AfterApply();
+  AfterApply(current);
   return true;
 }
 
@@ -204,11 +211,12 @@ void Editor::SwitchAB() {
   history_.Settle();
   const int from = ab_.Side();
   const int to = 1 - from;
-  const ParameterImage target = ab_.Enter(to, presets_.Image());
+  const ParameterImage current = presets_.Image();
+  const ParameterImage target = ab_.Enter(to, current);
   history_.BeginStep(to == 0 ? "Switch to A" : "Switch to B");
   history_.ApplyTarget(target);
   history_.EndStep(from, to);
-  AfterApply();
+  AfterApply(current);
 }
 
 void Editor::NewHistory() {
@@ -216,9 +224,11 @@ void Editor::NewHistory() {
   ab_.Reset();
 }
 
-void Editor::AfterApply() {
+void Editor::AfterApply(const ParameterImage& before) {
   ui_.EditedMark(model_.EditedFlag || model_.LoadedEditedFlag);
   ui_.RefreshDisplayPage();
+  // Names and reserved words travel only with the whole set.
+  if (history_.Layout().DiffersBeyondControls(before, presets_.Image())) SyncToPcExecute();
 }
 
 Screens& Editor::BuildScreens() {

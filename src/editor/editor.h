@@ -121,7 +121,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   // SendTimer runs: the main timer then keeps off the line.
   bool ReplyTimerRunning() const;
   // Re-reads the unit's current set (the error popup after "Not enough EQ-bands available").
-  void QuickSynchronize() { SyncToKVNExecute(); }
+  void QuickSynchronize() { SyncToKVNExecute(false); }
 
   // Window state the main timer consults.
   bool MainWindowVisible() const { return mainWindowVisible_; }
@@ -154,8 +154,9 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   // stand-alone or when the unit is locked. Each request while linked is counted.
   void SyncToPcExecute() override;
   int SyncToPcRequests() const { return syncToPcRequests_; }
-  // Quick Synchronize To KVN: brings the unit's current set into the editor (linked only).
-  void SyncToKVNExecute();
+  // Quick Synchronize To KVN: brings the unit's current set into the editor (linked only),
+  // after showing what differs when askFirst.
+  void SyncToKVNExecute(bool askFirst = true);
 
   // TransferHost: the connect dialog's sequences and the firmware update go on as each data
   // set or image is done.
@@ -163,6 +164,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   void ContinueSendSequence(int after) override { connect_.ContinueSendSequence(after); }
   void ContinueBackup(int after) override { connect_.ContinueBackup(after); }
   void BackupFailed(const std::string& why) override { connect_.BackupFailed(why); }
+  bool ConfirmReceived(int code, std::span<const uint8_t> image) override;
   void LineEchoes() override;
   void FirmwareSent() override;
   int LinkKind() const override { return discovery_.linkKind; }
@@ -244,7 +246,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
 
   void ReadFactoryBank();
   bool TakeBack(bool undo);
-  void AfterApply();
+  void AfterApply(const ParameterImage& before);
 };
 
 }  // namespace korvan

@@ -1,7 +1,9 @@
 #include "editor/file_commands.h"
 
+#include "editor/data_set_diff.h"
 #include "editor/editor.h"
 #include "transfer/file_kind.h"
+#include "transfer/transfers.h"
 
 namespace korvan {
 
@@ -51,6 +53,15 @@ bool FileCommands::Load(std::unique_ptr<Filer>& filer, int fileType, unsigned un
   if (f.error) {
     f.ReportError(false);
     return false;
+  }
+  // A bank shows what it would change first; a set does so as it is applied.
+  if (fileType == kFileBank) {
+    const int code = unpackMedium == kMediumDisk ? kSetCard : kSetInternal;
+    if (!ConfirmDataSet(editor_, std::string("Load ") + DataSetTitle(code), code,
+                        std::span<const uint8_t>(f.buffer.data(), f.size))) {
+      f.FreeBuffer();
+      return false;
+    }
   }
   f.medium = unpackMedium;
   f.Unpack();

@@ -24,7 +24,9 @@ void EditHistory::StartOpen(const std::string& name, const MCtrl* control) {
 void EditHistory::UserEdit(const MCtrl& c, int previous) {
   if (applying_ || depth_ > 0) return;
   const int64_t t = now_();
-  if (open_ && open_->control == &c && (gesture_ || t - open_->lastEdit <= kCoalesceMs)) {
+  // Inside a gesture every control it moves (an EQ handle: frequency and gain) is the one step.
+  if (open_ && open_->control &&
+      (gesture_ || (open_->control == &c && t - open_->lastEdit <= kCoalesceMs))) {
     open_->lastEdit = t;
     return;
   }
@@ -32,17 +34,20 @@ void EditHistory::UserEdit(const MCtrl& c, int previous) {
   // control as it was.
   const int word = layout_.WordOf(c.modix, c.mcix);
   Settle(word, previous);
-  StartOpen(ParameterCaption(c.modix, c.mcix), &c);
+  StartOpen(gesture_ && !gestureName_.empty() ? gestureName_ : ParameterCaption(c.modix, c.mcix),
+            &c);
   if (word >= 0) open_->before[word] = static_cast<uint16_t>(previous);
 }
 
-void EditHistory::BeginGesture() {
+void EditHistory::BeginGesture(const std::string& name) {
   if (depth_ == 0) Settle();
   gesture_ = true;
+  gestureName_ = name;
 }
 
 void EditHistory::EndGesture() {
   gesture_ = false;
+  gestureName_.clear();
   Settle();
 }
 
@@ -93,6 +98,7 @@ void EditHistory::Clear() {
   open_.reset();
   depth_ = 0;
   gesture_ = false;
+  gestureName_.clear();
 }
 
 std::string EditHistory::UndoName() const {

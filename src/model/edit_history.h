@@ -47,8 +47,9 @@ class EditHistory {
 
   // The user's edit of c is stored (it was previous before) and not yet notified.
   void UserEdit(const MCtrl& c, int previous);
-  // A gesture (press to release of a fader or a handle): its edits of one control are one step.
-  void BeginGesture();
+  // A gesture (press to release of a fader or a handle): its edits are one step, named name or,
+  // without one, after the first control it changes.
+  void BeginGesture(const std::string& name = {});
   void EndGesture();
   // An operation that is one step whatever it touches; user edits inside belong to it. Nests.
   void BeginStep(const std::string& name);
@@ -106,6 +107,7 @@ class EditHistory {
   std::optional<Open> open_;
   int depth_ = 0;
   bool gesture_ = false;
+  std::string gestureName_;
   bool applying_ = false;
   int pendingSideBefore_ = -1;
   int pendingSideAfter_ = -1;

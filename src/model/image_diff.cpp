@@ -1,5 +1,7 @@
 #include "model/image_diff.h"
 
+#include <algorithm>
+
 #include "model/control_ids.h"
 #include "model/control_names.h"
 #include "model/model.h"
@@ -29,6 +31,17 @@ int ImageLayout::WordOf(int modix, int mcix) const {
   if (modix < 0 || modix >= kModuleCount) return -1;
   if (mcix < 0 || mcix >= static_cast<int>(wordOf_[modix].size())) return -1;
   return wordOf_[modix][mcix];
+}
+
+bool ImageLayout::DiffersBeyondControls(std::span<const uint16_t> a,
+                                        std::span<const uint16_t> b) const {
+  const size_t n = std::min({a.size(), b.size(), words_.size()});
+  for (size_t i = 0; i < n; ++i) {
+    const ImageWord::Kind kind = words_[i].kind;
+    if (a[i] != b[i] && (kind == ImageWord::Kind::Reserved || kind == ImageWord::Kind::Name))
+      return true;
+  }
+  return false;
 }
 
 namespace {
@@ -80,6 +93,45 @@ std::vector<DifferenceRow> ImageDifferences(const ImageLayout& layout,
                         ValueText(w, now[i], context), ValueText(w, then[i], context)});
         break;
     }
+  }
+  return rows;
+}
+
+namespace {
+
+std::string SlotText(const PresetSlot& slot) {
+  if (!slot.used) return "empty";
+  return (slot.attributes & 1) ? slot.name + " (locked)" : slot.name;
+}
+
+}  // namespace
+
+std::vector<DifferenceRow> BankDifferences(const std::string& bankName,
+                                           std::span<const PresetSlot> now,
+                                           std::span<const PresetSlot> then,
+                                           const ImageLayout& layout, const TextContext& context) {
+  std::vector<DifferenceRow> rows;
+  const size_t n = std::min(now.size(), then.size());
+  for (size_t i = 0; i < n; ++i) {
+    const PresetSlot& a = now[i];
+    const PresetSlot& b = then[i];
+    if (!a.used && !b.used) continue;
+    std::string what;
+    if (!a.used || !b.used) {
+      what = a.used ? "empty" : "new";
+    } else {
+      const size_t params =
+          a.image == b.image ? 0 : ImageDifferences(layout, a.image, b.image, context).size();
+      // Images of another length than the layout's cannot be compared word by word.
+      const bool unlike = a.image != b.image && params == 0;
+      auto add = [&what](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
+      if (params > 0) add(std::to_string(params) + (params == 1 ? " parameter" : " parameters"));
+      if (unlike) add("parameters");
+      if (a.name != b.name) add("name");
+      if ((a.attributes & 1) != (b.attributes & 1)) add("lock");
+      if (what.empty()) continue;
+    }
+    rows.push_back({bankName + " " + std::to_string(i + 1), what, SlotText(a), SlotText(b), true});
   }
   return rows;
 }

@@ -8,6 +8,7 @@
 
 #include "core/ui.h"
 #include "model/control_text.h"
+#include "model/presets.h"
 
 namespace korvan {
 
@@ -29,6 +30,9 @@ class ImageLayout {
   const ImageWord& At(int word) const { return words_[word]; }
   // The word of a stored control; -1 for a control outside the image.
   int WordOf(int modix, int mcix) const;
+  // True when a and b differ in a word no control carries (a reserved word, an input name):
+  // the unit learns of those only with the whole set.
+  bool DiffersBeyondControls(std::span<const uint16_t> a, std::span<const uint16_t> b) const;
 
  private:
   std::vector<ImageWord> words_;
@@ -41,5 +45,22 @@ std::vector<DifferenceRow> ImageDifferences(const ImageLayout& layout,
                                             std::span<const uint16_t> now,
                                             std::span<const uint16_t> then,
                                             const TextContext& context);
+
+// One preset slot of a bank: used or empty, with its name, attribute byte (bit 0: locked) and
+// image.
+struct PresetSlot {
+  bool used = false;
+  std::string name;
+  int attributes = 0;
+  ParameterImage image;
+};
+
+// One row per slot that differs between now and then (both kPresetsPerBank slots), named
+// "<bankName> <slot 1..60>": a preset that comes ("new") or goes ("empty"), or one whose
+// parameters, name or lock differ ("3 parameters, name"); the values are the names.
+std::vector<DifferenceRow> BankDifferences(const std::string& bankName,
+                                           std::span<const PresetSlot> now,
+                                           std::span<const PresetSlot> then,
+                                           const ImageLayout& layout, const TextContext& context);
 
 }  // namespace korvan

@@ -7,6 +7,7 @@
 #include "model/model.h"
 #include "model/preset_host.h"
 #include "model/presets.h"
+#include "transfer/bank_slots.h"
 #include "transfer/filer.h"
 
 namespace korvan {
@@ -72,31 +73,21 @@ void ChunkCodec::ApplyBank(const BankRead& read, int bank) {
   if (!read.haveAttributes) return;
   PresetStore& p = presets_;
   DispStrList& names = p.PresetNames[bank];
+  const std::vector<PresetSlot> after = SlotsAfterRead(BankSlots(p, bank), read);
   for (int i = 0; i < kPresetsPerBank; ++i) {
+    const PresetSlot& slot = after[i];
+    Snapshot& s = p.At(bank, i);
     names.Seek(i);
-    names.SetNodeValue(read.data.attributes[i]);
-  }
-  auto emptyUsed = [&](int from, int to) {
-    for (int i = from; i < to; ++i) {
-      Snapshot& s = p.At(bank, i);
-      if (s.empty) continue;
+    names.SetNodeValue(slot.attributes);
+    if (slot.used) {
+      s.empty = 0;
+      s.image = slot.image;
+      names.SetText(slot.name);
+    } else if (!s.empty) {
       s.empty = 1;
-      names.Seek(i);
       names.SetText(kBlankName);
     }
-  };
-  int prev = -1;
-  for (const BankSlot& slot : read.data.slots) {
-    emptyUsed(prev + 1, slot.index);
-    Snapshot& s = p.At(bank, slot.index);
-    s.empty = 0;
-    s.image = slot.image;
-    names.Seek(slot.index);
-    names.SetText(NameText(slot.name));
-    prev = slot.index;
   }
-  // After an error the slots past the last one read keep what they held.
-  emptyUsed(prev + 1, read.complete ? kPresetsPerBank : read.lastIndexRead);
   ui_.BankMenusChanged();
 }
 

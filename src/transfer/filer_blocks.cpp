@@ -174,9 +174,18 @@ void Filer::FinishReceive() {
       t.host_.BackupFailed(why);
     return;
   }
-  if (decoded && t.keepReceived) {
-    t.keepReceived(t.receivingSet, std::span<const uint8_t>(buffer.data(), size));
-  } else if (decoded) {
+  const std::span<const uint8_t> image(buffer.data(), size);
+  bool apply = decoded && !t.keepReceived;
+  if (decoded && t.keepReceived) t.keepReceived(t.receivingSet, image);
+  if (apply && t.askBeforeApply) {
+    CloseProgress();
+    if (!t.host_.ConfirmReceived(t.receivingSet, image)) {
+      // The editor's data set stays, and nothing after it is received.
+      apply = false;
+      t.sequenceRunning = false;
+    }
+  }
+  if (apply) {
     if (t.receivingSet == kSetCard) medium = kMediumDisk;
     t.host_.KeepEditorCopy(t.receivingSet);
     cursor = 0;

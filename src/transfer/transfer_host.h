@@ -28,6 +28,9 @@ class TransferHost {
   virtual void KeepEditorCopy(int code) = 0;
   // False (error says why) when the unit's copy could not be written: what it guards must not go.
   virtual bool KeepUnitCopy(int code, std::span<const uint8_t> image, std::string& error) = 0;
+  // Before a received data set (its decoded image) replaces the editor's: false when the user
+  // chose to keep the editor's.
+  virtual bool ConfirmReceived(int /*code*/, std::span<const uint8_t> /*image*/) { return true; }
   // A copy could not be kept: the backup ends and what was to follow it is not done.
   virtual void BackupFailed(const std::string& why) = 0;
   // Our own frame came back: the transfer ends with the search's "COM port in loop mode ?!?!".

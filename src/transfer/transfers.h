@@ -82,6 +82,9 @@ class Transfers {
   // When set, a received data set (its decoded image) goes here instead of the model; the
   // receive then ends as usual.
   std::function<void(int code, std::span<const uint8_t> image)> keepReceived;
+  // When set, a received data set is shown against the editor's before it replaces it; the
+  // user may keep the editor's, which ends the sequence. Set by whoever starts the receive.
+  bool askBeforeApply = false;
   // Both set at start: blocks and block requests before any transfer are ignored.
   bool receiveCancelled = true;
   bool stopServing = true;

@@ -82,11 +82,8 @@ void BackupsWindow::Reload() {
 void BackupsWindow::LoadSelected() {
   const int row = list_->currentIndex().row();
   if (row < 0 || row >= static_cast<int>(entries_.size())) return;
-  const BackupEntry& e = entries_[row];
-  if (editor_.MessageBox(LoadBackupQuestion(e), MsgIcon::Question, MsgButtons::YesNo) !=
-      MsgResult::Yes)
-    return;
-  LoadBackup(editor_, e);
+  // What the copy would change is shown first; nothing differing, there is nothing to ask.
+  LoadBackup(editor_, entries_[row]);
 }
 
 }  // namespace korvan

@@ -26,7 +26,7 @@ class BackupsWindow : public QDialog {
   // Reads the folder anew and shows the window.
   void Open();
   void Reload();
-  // Loads the selected copy after asking.
+  // Loads the selected copy after showing what it changes.
   void LoadSelected();
 
   QTreeWidget* list() const { return list_; }

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "editor/editor.h"
+#include "ui/compare_window.h"
 #include "ui/diff_view.h"
 #include "ui/main_window.h"
 #include "ui/named.h"
@@ -35,7 +36,13 @@ EditMenu::EditMenu(MainWindow& window, QtUi& ui) : QObject(&window), window_(win
   switchAB_ = menu->addAction(QStringLiteral("Switch A/B"));
   switchAB_->setObjectName(QStringLiteral("SwitchAB"));
   switchAB_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  compareWith_ = menu->addAction(QStringLiteral("Compare with\u2026"));
+  compareWith_->setObjectName(QStringLiteral("CompareWith"));
   for (QAction* a : {undo_, redo_, switchAB_}) a->setShortcutContext(Qt::WindowShortcut);
+  connect(compareWith_, &QAction::triggered, this, [this, &editor] {
+    if (!compareWindow_) compareWindow_ = new CompareWindow(editor, &window_);
+    compareWindow_->Open();
+  });
 
   connect(undo_, &QAction::triggered, this, [this, &editor] {
     editor.Undo();

@@ -1,6 +1,6 @@
 #pragma once
-// The "&Edit" menu (undo, redo, the A/B switch), the CompareAB button and the differences
-// window shown before an overwrite, installed on a main window.
+// The "&Edit" menu (undo, redo, the A/B switch, comparing on request), the CompareAB button and
+// the differences window shown before an overwrite, installed on a main window.
 
 #include <QObject>
 
@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace korvan {
 
+class CompareWindow;
 class MainWindow;
 class QtUi;
 
@@ -22,6 +23,9 @@ class EditMenu : public QObject {
   QAction* undo() const { return undo_; }
   QAction* redo() const { return redo_; }
   QPushButton* compareAB() const { return compareAB_; }
+  QAction* compareWith() const { return compareWith_; }
+  // Made when "Compare with..." is first chosen.
+  CompareWindow* compareWindow() const { return compareWindow_; }
   // The captions and enabled states as the history stands.
   void Refresh();
 
@@ -33,6 +37,8 @@ class EditMenu : public QObject {
   QAction* undo_;
   QAction* redo_;
   QAction* switchAB_;
+  QAction* compareWith_;
+  CompareWindow* compareWindow_ = nullptr;
   QPushButton* compareAB_;
 };
 

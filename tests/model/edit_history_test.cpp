@@ -83,6 +83,29 @@ TEST_F(EditHistoryTest, EditsOfOneControlCoalesceWithinASecondOutsideAGesture) {
   EXPECT_EQ(history().UndoCount(), 2u);
 }
 
+// An EQ handle moves a band's frequency and gain in turn: the whole drag is the one step, named
+// as the page names it, and undo puts both back.
+TEST_F(EditHistoryTest, AHandleDragOverTwoControlsIsOneNamedStep) {
+  const ParameterImage start = Image();
+  history().BeginGesture("Output 2 EQ band 1");
+  for (int k = 1; k <= 3; ++k) {
+    model().EditValue(C(Out(2), mc::EqFreq(0)), 40 + k);
+    model().EditValue(C(Out(2), mc::EqGain(0)), 70 + k);
+    clock.Advance(2000);  // slower than coalescing: the gesture alone holds it together
+  }
+  history().EndGesture();
+  EXPECT_EQ(history().UndoCount(), 1u);
+  EXPECT_EQ(editor.UndoCaption(), "Undo Output 2 EQ band 1");
+  ASSERT_TRUE(editor.Undo());
+  EXPECT_EQ(Image(), start);
+  // Without a name the step is the first control's.
+  history().BeginGesture();
+  model().EditValue(C(Out(2), mc::EqGain(0)), 80);
+  model().EditValue(C(Out(2), mc::EqFreq(0)), 50);
+  history().EndGesture();
+  EXPECT_EQ(editor.UndoCaption(), "Undo Output 2 EQ 1 gain");
+}
+
 TEST_F(EditHistoryTest, OperationsAreOneStepAndUndoRestoresTheWholeImage) {
   // A preset made in another configuration, with links and a name.
   ChangeMode(2);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/map_settings.h"
 #include "link/sysex.h"
@@ -36,6 +38,11 @@ class ConnectDialogTest : public TransferTest {
         out.push_back("send " + std::to_string(w[7]));
     }
     return out;
+  }
+  // Pumps until done() holds, at most ms.
+  void PumpUntil(const std::function<bool()>& done, int ms = 20000) {
+    for (int t = 0; t < ms && !done(); t += SerialPort::kCommIntervalMs)
+      Pump(SerialPort::kCommIntervalMs);
   }
   void Edit(int modix, int mcix, int v) {
     editor.model().EditValue(editor.model().Ctrl(modix, mcix), v);
@@ -108,7 +115,14 @@ TEST_F(ConnectDialogTest, PcToKorvanAsksBeforePresetsAndPausesByFreeProcessing) 
     editor.SetFreeEqProcessing(c.free);
     ui.Clear();
     unit.received.clear();
+    const size_t sends = ports.writes.size();
     dlg().SynchronizeClick(true);  // OK
+    // The unit's data sets are read first; then the card goes.
+    PumpUntil([&] {
+      return std::any_of(
+          ports.writes.begin() + static_cast<std::ptrdiff_t>(sends), ports.writes.end(),
+          [](const Bytes& w) { return w.size() > 6 && w[6] == SYSEX_FILE_ANNOUNCE; });
+    });
     Pump(200);
     // Card presets first (after the unit's file request), then a pause before the next set.
     EXPECT_EQ(unit.received.count(kSetCard), 1u) << c.free;
@@ -129,11 +143,12 @@ TEST_F(ConnectDialogTest, PcToKorvanAsksBeforePresetsAndPausesByFreeProcessing) 
   EXPECT_EQ(LogLines(dir.path() + "/test.txt").back(), "Ok..");
 }
 
-TEST_F(ConnectDialogTest, CurrentSetAloneGoesAtOnceWithoutAWarning) {
+TEST_F(ConnectDialogTest, CurrentSetAloneGoesWithoutAWarningAfterTheUnitsIsRead) {
   dlg().view.toUnit = true;
   dlg().view.cardPresets = dlg().view.internalPresets = false;
   dlg().SynchronizeClick(true);
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"send 1"}));
+  PumpUntil([&] { return Requests().size() == 2; });
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"block 1", "send 1"}));
   Pump(100);
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_TRUE(editor.Busy());  // the pause after the last set
@@ -160,7 +175,7 @@ TEST_F(ConnectDialogTest, AUnitThatStopsAskingGivesRetryOrCancel) {
   dlg().view.cardPresets = dlg().view.internalPresets = false;
   ui.Answer(MsgResult::Abort);
   dlg().SynchronizeClick(true);
-  Pump(ConnectDialog::kDownloadTimeoutMs + 100);
+  Pump(ConnectDialog::kDownloadTimeoutMs + 1000);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "!! File sending not completed !!\nCheck connection.");
   EXPECT_EQ(ui.boxes[0].buttons, MsgButtons::AbortRetry);
@@ -173,7 +188,7 @@ TEST_F(ConnectDialogTest, AUnitThatStopsAskingGivesRetryOrCancel) {
   editor.discovery().view.portSelection = 0;
   ui.Answer(MsgResult::Retry);
   dlg().SynchronizeClick(true);
-  Pump(ConnectDialog::kDownloadTimeoutMs + 100);
+  Pump(ConnectDialog::kDownloadTimeoutMs + 1000);
   EXPECT_TRUE(editor.discovery().searchPending);
   EXPECT_EQ(ports.writes.back(), MakeSearch());
 }

@@ -15,10 +15,12 @@
 #include "core/map_settings.h"
 #include "editor/editor.h"
 #include "model/control_ids.h"
+#include "ui/compare_window.h"
 #include "ui/diff_view.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui.h"
 #include "page_fixture.h"
+#include "support/temp_dir.h"
 
 namespace korvan::test {
 namespace {
@@ -115,6 +117,51 @@ TEST_F(EditMenuTest, ARecallShowsItsDifferencesAndCancelKeepsTheSet) {
   press("DiffApply", &rows);
   EXPECT_TRUE(editor.presets().RecallPreset(kCardBank, 2));
   EXPECT_EQ(C(7, mc::Level).value, 120);
+}
+
+// "Compare with...": a preset or a file against the current set, in the differences window with
+// only a Close button; nothing changes.
+TEST_F(EditMenuTest, CompareWithShowsTheListAndChangesNothing) {
+  editor.model().EditValue(C(7, mc::Level), 120);
+  Drain();
+  editor.presets().StorePreset(kCardBank, 2);
+  TempDir dir;
+  const std::string setFile = dir.path() + "/compare.xpc";
+  ui.fileAnswer = [&setFile](bool, const std::string&) { return setFile; };
+  ASSERT_TRUE(editor.files().SaveSetAs());
+  editor.model().EditValue(C(7, mc::Level), 140);
+  editor.model().EditValue(C(8, mc::Level), 140);
+  Drain();
+  const ParameterImage before = editor.presets().Image();
+
+  Find<QAction>("CompareWith")->trigger();
+  auto* form = window.findChild<CompareWindow*>(QStringLiteral("CompareForm"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->accessibleName(), QStringLiteral("CompareForm"));
+  const QList<QTreeWidgetItem*> card =
+      form->list()->findItems(QStringLiteral("Card 3"), Qt::MatchStartsWith);
+  ASSERT_EQ(card.size(), 1);
+  form->list()->setCurrentItem(card[0]);
+  Find<QPushButton>("CompareShow")->click();
+  DiffView* view = form->view();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(view->list()->topLevelItemCount(), 2);
+  EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("DiffApply")), nullptr);
+  auto* close = view->findChild<QPushButton*>(QStringLiteral("DiffClose"));
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), QStringLiteral("Close"));
+
+  // A file replaces the list shown.
+  Find<QPushButton>("CompareFile")->click();
+  ASSERT_NE(form->view(), nullptr);
+  EXPECT_NE(form->view(), view);
+  EXPECT_TRUE(form->view()->windowTitle().contains(QStringLiteral("compare.xpc")));
+  EXPECT_EQ(form->view()->list()->topLevelItemCount(), 2);
+  form->view()->close();
+  EXPECT_EQ(editor.presets().Image(), before);
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

@@ -118,9 +118,15 @@ TEST_F(FileMenuTest, BackupsAreListedAndLoadedFromTheOptionsMenu) {
   ASSERT_EQ(backups->list()->topLevelItemCount(), 1);
   EXPECT_EQ(backups->list()->topLevelItem(0)->text(0), QStringLiteral("Editor"));
   EXPECT_EQ(backups->list()->topLevelItem(0)->text(1), QStringLiteral("Current Set"));
+  // What the copy changes is shown first, saying that nothing goes to the unit.
+  std::string title;
+  ui.diffAnswer = [&title](const std::string& t, const std::vector<DifferenceRow>& rows) {
+    title = t;
+    return std::optional<bool>(rows.size() == 1);
+  };
   backups->LoadSelected();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("Nothing is sent"), std::string::npos);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_NE(title.find("nothing is sent"), std::string::npos);
   EXPECT_EQ(editor.model().Ctrl(7, 2).value, 120);
 }
 

@@ -434,6 +434,49 @@ TEST_F(GraphPagesTest, EqHandleDragWritesFrequencyAndGainAndHidesWhileDragging) 
   EXPECT_EQ(band2->pos(), QPoint(EqHandlePos(320, 0).left, EqHandlePos(320, 0).top));
 }
 
+// A handle drag is one undo step however many values it passes through, named as the Edit menu
+// shows it; so is deleting a band.
+TEST_F(GraphPagesTest, HandleDragsAndBandDeletionAreOneUndoStepEach) {
+  window.ShowPage(MainWindow::kEq);
+  Set(1, mc::EqGain(1), 120);
+  Set(1, mc::EqBandsShown, 1);
+  Drain();
+  EditHistory& history = editor.history();
+  history.Settle();
+  const ParameterImage start = editor.presets().Image();
+  const size_t steps = history.UndoCount();
+  Drag(HandleNamed("ImgBand2"), {QPoint(339, 124), QPoint(200, 80), QPoint(100, 60)});
+  Drain();
+  EXPECT_EQ(history.UndoCount(), steps + 1);
+  EXPECT_EQ(editor.UndoCaption(), "Undo Input A EQ band 2");
+  ASSERT_TRUE(editor.Undo());
+  Drain();
+  EXPECT_EQ(editor.presets().Image(), start);
+
+  Find<QAction>("DeleteBand")->trigger();
+  Drain();
+  EXPECT_EQ(C(1, mc::EqBandsShown).value, 0);
+  EXPECT_EQ(editor.UndoCaption().rfind("Undo Delete Input A EQ band ", 0), 0u)
+      << editor.UndoCaption();
+  ASSERT_TRUE(editor.Undo());
+  Drain();
+  EXPECT_EQ(editor.presets().Image(), start);
+
+  window.ShowPage(MainWindow::kXOver);
+  QTest::mouseClick(window.selectButton(4), Qt::LeftButton);  // output 1
+  Drain();
+  history.Settle();
+  const int lp = C(5, mc::LPFreq).value;
+  const size_t before = history.UndoCount();
+  Drag(HandleNamed("ImgX2"), {QPoint(300, 50), QPoint(320, 50), QPoint(280, 50)});
+  Drain();
+  EXPECT_NE(C(5, mc::LPFreq).value, lp);
+  EXPECT_EQ(history.UndoCount(), before + 1);
+  EXPECT_EQ(editor.UndoCaption(), "Undo Output 1 low-pass frequency");
+  ASSERT_TRUE(editor.Undo());
+  EXPECT_EQ(C(5, mc::LPFreq).value, lp);
+}
+
 TEST_F(GraphPagesTest, DynamicEqHandleAndFieldsFollowTheShownChannel) {
   window.ShowPage(MainWindow::kDyn1);
   QTest::mouseClick(window.selectButton(5), Qt::LeftButton);  // output 2

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "editor/editor.h"
+#include "editor/input_names.h"
 #include "model/control_ids.h"
 #include "model/list_scales.h"
 #include "ui/graphs/field_widgets.h"
@@ -149,17 +150,12 @@ void DisplayPage::RefreshDisplay() {
 
 void DisplayPage::CommitName(int input) {
   NameEdit* f = names_[input];
-  PresetStore& presets = ctx.editor.presets();
-  const NameCommit c =
-      CommitInputName(f->text().toLatin1().toStdString(), NameText(presets.InputNames[input]));
+  const NameCommit c = CommitInputNameEdit(ctx.editor, input, f->text().toLatin1().toStdString());
   f->setText(QString::fromLatin1(c.name.c_str()));
   f->Remember();
   if (f->hasFocus()) f->selectAll();
   if (!c.changed) return;
-  presets.InputNames[input] = MakeNameField(c.name);
-  ctx.editor.model().EditedFlag = true;
   if (QLabel* edited = ctx.window.editedLabel()) edited->setVisible(true);
-  ctx.editor.SyncToPcExecute();
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ Dyn1Page::Dyn1Page(PageContext& context) : FilterPage(context, kScreenDyn1, "Tab
   handle_->SetOpaque(true);
   PlaceHandle();
   connect(handle_, &GraphHandle::Pressed, this, [this] {
+    ctx.editor.history().BeginGesture();
     dragging_ = true;
     handle_->SetDrawn(false);
   });
@@ -67,6 +68,7 @@ Dyn1Page::Dyn1Page(PageContext& context) : FilterPage(context, kScreenDyn1, "Tab
     if (dragging_) DragTo(pos);
   });
   connect(handle_, &GraphHandle::Released, this, [this] {
+    ctx.editor.history().EndGesture();
     dragging_ = false;
     handle_->SetDrawn(true);
     graph_->update();

@@ -11,6 +11,7 @@
 
 #include "editor/editor.h"
 #include "model/control_ids.h"
+#include "model/control_names.h"
 #include "model/eq_bands.h"
 #include "ui/graphs/field_widgets.h"
 #include "ui/graphs/filter_page.h"
@@ -64,6 +65,8 @@ class EqPage : public FilterPage {
   void SetBandCount(int bands);
   void AddBand();
   void DeleteBand();
+  // "Output 3 EQ band 2": what an undo step on the band is called.
+  std::string BandCaption(int band) const;
   void PlaceBandHandle(int band);
   void UpdateBandActions();
   void ActOn(const BandRequest& request);
@@ -133,6 +136,8 @@ EqPage::EqPage(PageContext& context) : FilterPage(context, kScreenEq, "TabEq", k
     h->setVisible(false);
     handles_[b] = h;
     connect(h, &GraphHandle::Pressed, this, [this, b] {
+      // Selecting the band and moving it is one undo step.
+      ctx.editor.history().BeginGesture(BandCaption(b));
       dragging_ = true;
       SelectBand(b, true);
       handles_[b]->SetDrawn(false);
@@ -141,6 +146,7 @@ EqPage::EqPage(PageContext& context) : FilterPage(context, kScreenEq, "TabEq", k
       if (dragging_) DragTo(pos);
     });
     connect(h, &GraphHandle::Released, this, [this, b] {
+      ctx.editor.history().EndGesture();
       dragging_ = false;
       handles_[b]->SetDrawn(true);
       graph_->update();
@@ -225,7 +231,14 @@ void EqPage::DeleteBand() {
   if (!CanDeleteBand(bands_)) return;
   // The page follows the moved bands, the count and the selection through its bindings.
   Model& model = ctx.editor.model();
+  EditHistory& history = ctx.editor.history();
+  history.BeginStep("Delete " + BandCaption(selected_));
   DeleteEqBand(model, model.Module(Module()), selected_);
+  history.EndStep();
+}
+
+std::string EqPage::BandCaption(int band) const {
+  return ChannelName(Module()) + " EQ band " + std::to_string(band + 1);
 }
 
 void EqPage::ActOn(const BandRequest& request) {

@@ -9,6 +9,7 @@
 
 #include "editor/editor.h"
 #include "model/control_ids.h"
+#include "model/control_names.h"
 #include "model/list_scales.h"
 #include "model/modul.h"
 #include "model/scales.h"
@@ -128,13 +129,19 @@ XOverPage::XOverPage(PageContext& context)
       }
       dragSide_ = side;
       dragging_ = true;
+      // The drag is one undo step, named after the frequency it moves.
+      const BRWin& b = Binding(HandleBinding(output, side));
+      ctx.editor.history().BeginGesture(ParameterCaption(b.modix, b.mcix));
     });
     connect(h, &GraphHandle::Moved, this, [this](QPoint pos) {
       if (!dragging_) return;
       const int step = DragFrequencyStep(pos.x());
       if (step != mirror_[selected()][dragSide_]) FrequencyChange(dragSide_, step);
     });
-    connect(h, &GraphHandle::Released, this, [this] { dragging_ = false; });
+    connect(h, &GraphHandle::Released, this, [this] {
+      dragging_ = false;
+      ctx.editor.history().EndGesture();
+    });
   }
   InstallRefreshes();
 }
