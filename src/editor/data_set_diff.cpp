@@ -87,6 +87,12 @@ std::vector<DifferenceRow> ChangesToUnit(Editor& editor, int code,
                          ContextOf(editor));
 }
 
+std::vector<DifferenceRow> BankChangesSince(Editor& editor, int code,
+                                            std::span<const PresetSlot> slots) {
+  return BankDifferences(BankTitle(code), slots, BankSlots(editor.presets(), BankOf(code)),
+                         editor.history().Layout(), ContextOf(editor));
+}
+
 bool GoOnDespite(Editor& editor, const std::string& title, const std::vector<DifferenceRow>& rows) {
   return rows.empty() || editor.ui().ShowDifferences(title, rows);
 }

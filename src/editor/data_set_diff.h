@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ui.h"
+#include "model/image_diff.h"
 
 namespace korvan {
 
@@ -26,6 +27,11 @@ std::optional<std::vector<DifferenceRow>> ChangesFromBytes(Editor& editor, int c
 // editor's that will replace it (after). A copy that does not read counts as empty.
 std::vector<DifferenceRow> ChangesToUnit(Editor& editor, int code,
                                          const std::vector<uint8_t>* unitCopy);
+
+// The editor's bank of data set code now (after) against slots as it was (now), for a bank the
+// unit was last known to hold.
+std::vector<DifferenceRow> BankChangesSince(Editor& editor, int code,
+                                            std::span<const PresetSlot> slots);
 
 // Shows rows under title when there are any; true to go on (always, when nothing differs).
 bool GoOnDespite(Editor& editor, const std::string& title, const std::vector<DifferenceRow>& rows);

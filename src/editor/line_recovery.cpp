@@ -1,22 +1,13 @@
 #include "editor/line_recovery.h"
 
 #include <string_view>
-#include <variant>
 
+#include "editor/data_set_diff.h"
 #include "editor/editor.h"
-#include "model/control_ids.h"
-#include "model/image_diff.h"
-#include "transfer/chunk_format.h"
+#include "transfer/bank_slots.h"
 
 namespace korvan {
 namespace {
-
-const ParameterImage* CurrentSetImage(const SetRead& read) {
-  if (read.error) return nullptr;
-  for (const SetPart& part : read.parts)
-    if (const auto* xcur = std::get_if<XcurData>(&part.body)) return &xcur->image;
-  return nullptr;
-}
 
 // Names as the unit sends them are padded with spaces; the padding does not tell units apart.
 std::string_view Trimmed(std::string_view name) {
@@ -54,11 +45,8 @@ void LineRecovery::LineLost(const std::string& why) {
     if (editor_.RemoteMode() == 0 || !editor_.MainWindowVisible() || editor_.ConnectDialogActive())
       return;
     unit_ = editor_.identity().current;
-    const PresetStore& presets = editor_.presets();
-    banksAtLoss_ = presets.snapshots;
     for (int bank = 0; bank < kBankCount; ++bank)
-      for (int slot = 0; slot < kPresetsPerBank; ++slot)
-        captionsAtLoss_[bank * kPresetsPerBank + slot] = presets.MenuCaption(bank, slot);
+      slotsAtLoss_[bank] = BankSlots(editor_.presets(), bank);
     editor_.SetRemoteMode(kRemoteStandAlone);
     editor_.replyTimers().VuTimer().Stop();
     // A transfer to or from the unit cannot finish now; its reply timers must not speak up.
@@ -125,22 +113,14 @@ void LineRecovery::StartReading() {
   t.ReceiveDataSet(editor_.discovery().linkKind, kSetCurrent);
 }
 
-int LineRecovery::ChangedBanks(std::vector<DifferenceRow>& rows) const {
-  const PresetStore& presets = editor_.presets();
+int LineRecovery::ChangedBanks(std::vector<DifferenceRow>& rows) {
   int banks = 0;
-  for (int bank = 0; bank < kBankCount; ++bank) {
-    for (int slot = 0; slot < kPresetsPerBank; ++slot) {
-      const int i = bank * kPresetsPerBank + slot;
-      const Snapshot& was = banksAtLoss_[i];
-      const Snapshot& is = presets.snapshots[i];
-      const std::string caption = presets.MenuCaption(bank, slot);
-      if (was.empty == is.empty && (is.empty || was.image == is.image) &&
-          caption == captionsAtLoss_[i])
-        continue;
-      banks |= bank == kCardBank ? kSetCard : kSetInternal;
-      rows.push_back({bank == kCardBank ? "Card presets" : "Internal presets",
-                      "Preset " + std::to_string(slot + 1), captionsAtLoss_[i], caption});
-    }
+  for (const int code : {kSetInternal, kSetCard}) {
+    const int bank = code == kSetCard ? kCardBank : kInternalBank;
+    std::vector<DifferenceRow> changed = BankChangesSince(editor_, code, slotsAtLoss_[bank]);
+    if (changed.empty()) continue;
+    banks |= code;
+    rows.insert(rows.end(), changed.begin(), changed.end());
   }
   return banks;
 }
@@ -149,32 +129,15 @@ void LineRecovery::Offer() {
   editor_.transfers().keepReceived = nullptr;
   if (state_ != State::Reading) return;
   state_ = State::Asking;
-  const SetRead read = ParseXpcr(unitSet_, 0, editor_.presets().ImageWords(), nullptr);
-  const ParameterImage* unitImage = CurrentSetImage(read);
-  std::vector<DifferenceRow> rows;
-  bool send = false;
-  int banks = 0;
-  if (!unitImage || unitImage->size() != editor_.presets().Image().size()) {
-    editor_.Log("The current set of " + ShortName() + " could not be read");
-    banks = ChangedBanks(rows);
-    send = editor_.ui().MessageBox(ShortName() +
-                                       " is back, but its current set could not be read.\n\n"
-                                       "Send the editor's set to it?",
-                                   MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
-  } else {
-    editor_.history().Settle();
-    TextContext context;
-    context.delayUnit = editor_.model().SetupValue(mc::DelayUnit);
-    // As the unit will change: its values now, the editor's after.
-    rows = ImageDifferences(editor_.history().Layout(), *unitImage, editor_.presets().Image(),
-                            context);
-    banks = ChangedBanks(rows);
-    if (rows.empty()) {
-      Relink(false, 0);
-      return;
-    }
-    send = editor_.ui().ShowDifferences("Send edits to " + ShortName(), rows);
+  // As the unit will change: its values now, the editor's after (a set that does not read is
+  // one row saying so).
+  std::vector<DifferenceRow> rows = ChangesToUnit(editor_, kSetCurrent, &unitSet_);
+  const int banks = ChangedBanks(rows);
+  if (rows.empty()) {
+    Relink(false, 0);
+    return;
   }
+  const bool send = editor_.ui().ShowDifferences("Send edits to " + ShortName(), rows);
   // The line may have gone again while the user read the list.
   if (state_ != State::Asking) return;
   if (send)

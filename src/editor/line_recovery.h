@@ -16,6 +16,7 @@
 #include "core/scheduler.h"
 #include "core/ui.h"
 #include "link/identity.h"
+#include "model/image_diff.h"
 #include "model/presets.h"
 
 namespace korvan {
@@ -60,9 +61,9 @@ class LineRecovery {
   void StartReading();
   void UnitSetRead(std::span<const uint8_t> bytes);
   void Offer();
-  // The presets that differ from when the line was lost, a row each; the banks they are in
-  // as data-set bits.
-  int ChangedBanks(std::vector<DifferenceRow>& rows) const;
+  // The presets that differ from when the line was lost, a row each added to rows; the banks
+  // they are in as data-set bits.
+  int ChangedBanks(std::vector<DifferenceRow>& rows);
   void Relink(bool sendEditorSet, int banks);
   void StayStandAlone();
 
@@ -71,8 +72,7 @@ class LineRecovery {
   IdentityRecord unit_;
   std::vector<uint8_t> unitSet_;  // the unit's current set as read, file bytes
   // The banks as the unit was last known to hold them: the editor's when the line went.
-  Bank banksAtLoss_;
-  std::array<std::string, kBankCount * kPresetsPerBank> captionsAtLoss_;
+  std::array<std::vector<PresetSlot>, kBankCount> slotsAtLoss_;
   std::unique_ptr<Timer> probeTimer_;
   std::unique_ptr<Timer> offerTimer_;
 };

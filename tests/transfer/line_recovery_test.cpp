@@ -119,17 +119,14 @@ TEST_F(LineRecoveryTest, EditsMadeMeanwhileAreShownThenSentOrKept) {
 
 TEST_F(LineRecoveryTest, APresetStoredMeanwhileIsListedAndItsBankSentBeforeTheSet) {
   unit.internal = PackOf(editor, 0, kMediumSerial);
-  const std::string before = editor.presets().MenuCaption(kInternalBank, 4);
   Unplug();
   editor.presets().StorePreset(kInternalBank, 4);
   PlugBackIn();
   unit.received.clear();
   PumpAnswering(2000);
   ASSERT_EQ(ui.differences.size(), 1u);
-  EXPECT_EQ(ui.differences[0].channel, "Internal presets");
-  EXPECT_EQ(ui.differences[0].control, "Preset 5");
-  EXPECT_EQ(ui.differences[0].now, before);
-  EXPECT_EQ(ui.differences[0].then, editor.presets().MenuCaption(kInternalBank, 4));
+  EXPECT_EQ(ui.differences[0].channel, "Internal 5");
+  EXPECT_TRUE(ui.differences[0].preset);
   PumpAnswering(20000);
   EXPECT_EQ(editor.RemoteMode(), kRemoteLinked);
   ASSERT_EQ(unit.received.count(kSetInternal), 1u);
