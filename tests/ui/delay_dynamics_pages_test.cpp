@@ -55,15 +55,28 @@ TEST_F(DelayDynamicsTest, LongHandlesFollowTheSourceAndDragToTheEnd) {
     EXPECT_TRUE(Find<DelayHandle>(("ImgRed" + std::to_string(r)).c_str())->isHidden()) << r;
   }
   auto* handle = Find<DelayHandle>("ImgYellow2");
+  EditHistory& history = editor.history();
+  history.Settle();
+  const int before = C(6, mc::LongDelay).value;
+  const size_t steps = history.UndoCount();
   QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(11, 11));
-  QMouseEvent move(QEvent::MouseMove, QPointF(400, 11), handle->mapToGlobal(QPointF(400, 11)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(handle, &move);
+  for (const int x : {120, 400}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, 11), handle->mapToGlobal(QPointF(x, 11)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    clock.Advance(EditHistory::kCoalesceMs + 200);  // a slow drag
+  }
   QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(400, 11));
   Drain();
   EXPECT_EQ(C(6, mc::LongDelay).value, 4000);
   EXPECT_EQ(handle->x(), 238);
   EXPECT_EQ(Text("LDelay2"), QStringLiteral("200.00 m"));
+  // The whole drag is one undo step.
+  EXPECT_EQ(history.UndoCount(), steps + 1);
+  EXPECT_EQ(editor.UndoCaption().rfind("Undo Output 2 ", 0), 0u) << editor.UndoCaption();
+  ASSERT_TRUE(editor.Undo());
+  Drain();
+  EXPECT_EQ(C(6, mc::LongDelay).value, before);
 
   // The inputs panel: A's handle is the red one of the first row.
   QTest::mouseClick(window.selectButton(0), Qt::LeftButton);

@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 
 #include "editor/editor.h"
 #include "model/control_ids.h"
+#include "model/control_names.h"
 #include "model/delay_scales.h"
 #include "ui/main_window.h"
 #include "ui/named.h"
@@ -69,6 +71,12 @@ class LongDelayPage : public EditorPage {
     track_ = new HandleTrack("", tops, this);
     track_->setGeometry(kTrackLeft, 0, kHandleTrackWidth, 206);
     connect(track_, &HandleTrack::dragged, this, &LongDelayPage::Dragged);
+    // A drag is one undo step, named after the delay it moves.
+    connect(track_, &HandleTrack::dragStarted, this, [this](int row) {
+      const BRWin* b = RowBinding(row);
+      ctx.editor.history().BeginGesture(ParameterCaption(b->modix, b->mcix));
+    });
+    connect(track_, &HandleTrack::dragEnded, this, [this] { ctx.editor.history().EndGesture(); });
   }
 
   void SetOutputs(bool outputs) { outputsShown_ = outputs; }
@@ -169,9 +177,12 @@ class LongDelayPage : public EditorPage {
     StepField* field = outputsShown_ ? outputs_[row] : inputs_[row];
     field->Show(steps);
     track_->MoveRow(row, HandleLeft(steps, kLongHandleScale));
-    BRWin* b = outputsShown_ ? Binding("LDelay" + std::to_string(row + 1))
-                             : Binding(std::string("Delay") + kInputs[row]);
-    b->Edit(steps);
+    RowBinding(row)->Edit(steps);
+  }
+
+  BRWin* RowBinding(int row) {
+    return outputsShown_ ? Binding("LDelay" + std::to_string(row + 1))
+                         : Binding(std::string("Delay") + kInputs[std::min(row, 3)]);
   }
 
   bool outputsShown_ = false;

@@ -6,6 +6,7 @@
 
 #include "editor/editor.h"
 #include "model/control_ids.h"
+#include "model/control_names.h"
 #include "model/delay_scales.h"
 #include "ui/main_window.h"
 #include "ui/named.h"
@@ -81,6 +82,12 @@ class ShortDelayPage : public EditorPage {
     track_ = new HandleTrack("S", tops, this);
     track_->setGeometry(kTrackLeft, 0, kHandleTrackWidth, 206);
     connect(track_, &HandleTrack::dragged, this, &ShortDelayPage::Dragged);
+    // A drag is one undo step, named after the delay it moves.
+    connect(track_, &HandleTrack::dragStarted, this, [this](int row) {
+      const BRWin* b = Binding("SDelay" + std::to_string(row + 1));
+      ctx.editor.history().BeginGesture(ParameterCaption(b->modix, b->mcix));
+    });
+    connect(track_, &HandleTrack::dragEnded, this, [this] { ctx.editor.history().EndGesture(); });
   }
 
   void PageShown() override {

@@ -28,7 +28,9 @@ void DelayHandle::paintEvent(QPaintEvent*) {
 }
 
 void DelayHandle::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) dragging_ = true;
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = true;
+  Q_EMIT pressed();
 }
 
 void DelayHandle::mouseMoveEvent(QMouseEvent* event) {
@@ -36,7 +38,9 @@ void DelayHandle::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void DelayHandle::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) dragging_ = false;
+  if (event->button() != Qt::LeftButton || !dragging_) return;
+  dragging_ = false;
+  Q_EMIT released();
 }
 
 }  // namespace korvan

@@ -17,6 +17,9 @@ class DelayHandle : public QWidget {
 
  Q_SIGNALS:
   void dragged(int mouseX);
+  // The left button went down on the handle, and came up again: the ends of one drag.
+  void pressed();
+  void released();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -23,6 +23,8 @@ HandleTrack::HandleTrack(const char* suffix, const std::array<int, 6>& rowTops, 
       h->move(0, rowTops_[r]);
       connect(h, &DelayHandle::dragged, this,
               [this, h](int mouseX) { Q_EMIT dragged(h->row(), h->x(), mouseX); });
+      connect(h, &DelayHandle::pressed, this, [this, h] { Q_EMIT dragStarted(h->row()); });
+      connect(h, &DelayHandle::released, this, &HandleTrack::dragEnded);
       handles_[r][c] = h;
     }
   }

@@ -27,6 +27,9 @@ class HandleTrack : public QFrame {
  Q_SIGNALS:
   // A handle of row was dragged: its left edge and the mouse's x within it.
   void dragged(int row, int handleLeft, int mouseX);
+  // A drag of a handle of row begins, and ends.
+  void dragStarted(int row);
+  void dragEnded();
 
  private:
   std::array<std::array<DelayHandle*, 4>, 6> handles_{};
