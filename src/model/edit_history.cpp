@@ -132,6 +132,9 @@ const HistoryStep* EditHistory::Redo() {
 const HistoryStep* EditHistory::Move(std::deque<HistoryStep>& from, std::deque<HistoryStep>& to,
                                      bool undo) {
   if (depth_ > 0) return nullptr;
+  // A gesture still open here lost its release: it ends with the step it made.
+  gesture_ = false;
+  gestureName_.clear();
   Settle();
   if (from.empty()) return nullptr;
   Drain();

@@ -104,6 +104,16 @@ TEST_F(EditHistoryTest, AHandleDragOverTwoControlsIsOneNamedStep) {
   model().EditValue(C(Out(2), mc::EqFreq(0)), 50);
   history().EndGesture();
   EXPECT_EQ(editor.UndoCaption(), "Undo Output 2 EQ 1 gain");
+
+  // A gesture whose release never came ends at the next undo: later edits are steps again.
+  history().BeginGesture("Output 2 EQ band 1");
+  model().EditValue(C(Out(2), mc::EqGain(0)), 90);
+  ASSERT_TRUE(editor.Undo());
+  Edit(Out(1), mc::Level, 99);
+  clock.Advance(2000);
+  Edit(Out(3), mc::Level, 98);
+  history().Settle();
+  EXPECT_EQ(editor.UndoCaption(), "Undo Output 3 gain");
 }
 
 TEST_F(EditHistoryTest, OperationsAreOneStepAndUndoRestoresTheWholeImage) {

@@ -63,4 +63,11 @@ void GraphHandle::mouseReleaseEvent(QMouseEvent* event) {
   Q_EMIT Released();
 }
 
+void GraphHandle::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!dragging_) return;
+  dragging_ = false;
+  Q_EMIT Released();
+}
+
 }  // namespace korvan

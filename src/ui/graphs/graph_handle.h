@@ -32,6 +32,8 @@ class GraphHandle : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Hidden mid-drag (its page left by a key), the handle gets no release: the drag ends here.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QColor colour_{Qt::red};

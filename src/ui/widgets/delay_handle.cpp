@@ -43,4 +43,11 @@ void DelayHandle::mouseReleaseEvent(QMouseEvent* event) {
   Q_EMIT released();
 }
 
+void DelayHandle::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!dragging_) return;
+  dragging_ = false;
+  Q_EMIT released();
+}
+
 }  // namespace korvan

@@ -26,6 +26,8 @@ class DelayHandle : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Hidden mid-drag (its page left by a key), the handle gets no release: the drag ends here.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   int colour_;
