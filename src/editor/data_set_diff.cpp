@@ -1,10 +1,12 @@
 #include "editor/data_set_diff.h"
 
+#include <utility>
 #include <variant>
 
 #include "editor/editor.h"
 #include "model/control_ids.h"
 #include "transfer/bank_slots.h"
+#include "transfer/setup_differences.h"
 #include "transfer/transfers.h"
 
 namespace korvan {
@@ -57,7 +59,12 @@ std::optional<std::vector<DifferenceRow>> ChangesFromBytes(Editor& editor, int c
   if (code == kSetCurrent) {
     const std::optional<ParameterImage> image = SetImage(editor, bytes);
     if (!image) return std::nullopt;
-    return editor.Differences(*image);
+    std::vector<DifferenceRow> rows = editor.Differences(*image);
+    const std::vector<DifferenceRow> setup = SetupDifferences(
+        editor.model(), ParseXpcr(bytes, 0, editor.presets().ImageWords(), nullptr),
+        ContextOf(editor));
+    rows.insert(rows.end(), setup.begin(), setup.end());
+    return rows;
   }
   const std::optional<BankRead> read = ReadBank(editor, bytes);
   if (!read) return std::nullopt;
@@ -77,7 +84,15 @@ std::vector<DifferenceRow> ChangesToUnit(Editor& editor, int code,
     // A set that cannot be compared is said to be unknown rather than taken as equal.
     if (!theirs || static_cast<int>(theirs->size()) != layout.Words())
       return {{DataSetTitle(code), "every parameter", "unknown", "the editor's"}};
-    return ImageDifferences(layout, *theirs, mine, ContextOf(editor));
+    std::vector<DifferenceRow> rows = ImageDifferences(layout, *theirs, mine, ContextOf(editor));
+    // The unit's setup values are now, the editor's after.
+    for (DifferenceRow row : SetupDifferences(
+             editor.model(), ParseXpcr(*unitCopy, 0, editor.presets().ImageWords(), nullptr),
+             ContextOf(editor))) {
+      std::swap(row.now, row.then);
+      rows.push_back(std::move(row));
+    }
+    return rows;
   }
   std::vector<PresetSlot> theirs(kPresetsPerBank);
   if (unitCopy)

@@ -160,9 +160,11 @@ void Editor::NoteBackupSkipped(int code) {
   Log(std::string("Backup: no ") + DataSetName(code) + " presets in the unit");
 }
 
-bool Editor::ConfirmOverwrite(const std::string& title, std::span<const uint16_t> image) {
+bool Editor::ConfirmOverwrite(const std::string& title, std::span<const uint16_t> image,
+                              std::span<const DifferenceRow> extra) {
   history_.Settle();
-  const std::vector<DifferenceRow> rows = Differences(image);
+  std::vector<DifferenceRow> rows = Differences(image);
+  rows.insert(rows.end(), extra.begin(), extra.end());
   return rows.empty() || ui_.ShowDifferences(title, rows);
 }
 

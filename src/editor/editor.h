@@ -181,7 +181,8 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   const std::vector<std::string>& BackupsKept() const { return backupsKept_; }
   const std::vector<int>& BackupsSkipped() const { return backupsSkipped_; }
   void RefreshDisplayPage() override { ui_.RefreshDisplayPage(); }
-  bool ConfirmOverwrite(const std::string& title, std::span<const uint16_t> image) override;
+  bool ConfirmOverwrite(const std::string& title, std::span<const uint16_t> image,
+                        std::span<const DifferenceRow> extra) override;
   void StepBegins(const std::string& name) override { history_.BeginStep(name); }
   void StepEnds() override { history_.EndStep(); }
 

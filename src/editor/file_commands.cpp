@@ -71,7 +71,7 @@ bool FileCommands::Load(std::unique_ptr<Filer>& filer, int fileType, unsigned un
     f.ReportError(false);
     return false;
   }
-  return true;
+  return !(fileType == kFileSet && editor_.chunks().setDeclined);
 }
 
 bool FileCommands::Save(Filer& f, unsigned packMedium) {

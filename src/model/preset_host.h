@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "core/ui.h"
+
 namespace korvan {
 
 class PresetHost {
@@ -19,10 +21,10 @@ class PresetHost {
   virtual void SyncToPcExecute() = 0;
   // The Display page's preset, name and lock texts must be shown anew.
   virtual void RefreshDisplayPage() = 0;
-  // Before image replaces the current set (title names what replaces it): false when the user
-  // chose not to go on.
-  virtual bool ConfirmOverwrite(const std::string& /*title*/,
-                                std::span<const uint16_t> /*image*/) {
+  // Before image replaces the current set (title names what replaces it), with extra the rows
+  // of what changes beside the image: false when the user chose not to go on.
+  virtual bool ConfirmOverwrite(const std::string& /*title*/, std::span<const uint16_t> /*image*/,
+                                std::span<const DifferenceRow> /*extra*/) {
     return true;
   }
   // An operation that is one undo step begins and ends.

@@ -152,7 +152,7 @@ bool PresetStore::RecallPreset(int bank, int number) {
   if (snapshot.empty) return false;
   const std::string name = std::string(bank == kCardBank ? "Recall Card " : "Recall Internal ") +
                            std::to_string(number + 1);
-  if (host_ && !host_->ConfirmOverwrite(name, snapshot.image)) {
+  if (host_ && !host_->ConfirmOverwrite(name, snapshot.image, {})) {
     recallCancelled_ = true;
     return false;
   }

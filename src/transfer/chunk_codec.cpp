@@ -9,6 +9,7 @@
 #include "model/presets.h"
 #include "transfer/bank_slots.h"
 #include "transfer/filer.h"
+#include "transfer/setup_differences.h"
 
 namespace korvan {
 
@@ -103,7 +104,6 @@ void ChunkCodec::ApplyXcur(const XcurData& d, unsigned medium) {
   PresetStore& p = presets_;
   Model& m = model_;
   const bool fromUnit = medium == kMediumSerial;
-  if (!fromUnit && host_ && !host_->ConfirmOverwrite("Load Set", d.image)) return;
   if (!fromUnit && host_) host_->StepBegins("Load Set");
   p.CurrentPreset = {d.number, d.bank};
   m.LoadedEditedFlag = d.edited != 0;
@@ -166,13 +166,29 @@ void ChunkCodec::Read(Filer& f) {
     if (!read.error) f.cursor = read.header.End();
   } else if (f.fileType == 1) {
     const SetRead read = ParseXpcr(bytes, f.cursor, ImageWords(), &versions);
+    f.error = read.error;
+    if (!read.error) f.cursor = read.header.End();
+    // A set from a file is shown first, setup values and all; nothing of it is taken when the
+    // user does not go on.
+    setDeclined = false;
+    if (f.medium != kMediumSerial && host_) {
+      for (const SetPart& part : read.parts) {
+        const auto* x = std::get_if<XcurData>(&part.body);
+        if (!x) continue;
+        TextContext context;
+        context.delayUnit = model_.SetupValue(mc::DelayUnit);
+        if (!host_->ConfirmOverwrite("Load Set", x->image,
+                                     SetupDifferences(model_, read, context))) {
+          setDeclined = true;
+          return;
+        }
+      }
+    }
     for (const SetPart& part : read.parts) {
       if (auto* x = std::get_if<XprbData>(&part.body)) ApplyXprb(*x);
       if (auto* x = std::get_if<XcurData>(&part.body)) ApplyXcur(*x, f.medium);
       if (auto* x = std::get_if<XpreData>(&part.body)) ApplyXpre(*x);
     }
-    f.error = read.error;
-    if (!read.error) f.cursor = read.header.End();
   } else {
     f.error = kErrIllegalData;
   }

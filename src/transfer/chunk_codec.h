@@ -44,6 +44,8 @@ class ChunkCodec {
   static int BankOfMedium(unsigned medium) { return medium == 0 ? kCardBank : kInternalBank; }
 
   ChunkVersions versions;
+  // The last set read from a file was shown and the user chose not to take it.
+  bool setDeclined = false;
   // The texts of the last XPRE chunk read, written back with every set.
   NameField xpreText1 = MakeNameField("A       ");
   NameField xpreText2 = MakeNameField("A       ");

@@ -11,6 +11,7 @@
 #include "editor/backup_list.h"
 #include "editor/compare_sources.h"
 #include "editor/input_names.h"
+#include "model/control_ids.h"
 #include "model/control_names.h"
 #include "transfer/bank_slots.h"
 #include "transfer/transfer_fixture.h"
@@ -175,6 +176,30 @@ TEST_F(OverwriteDiffTest, BankLoadsAndBackupRestoresAskFirst) {
   // The card's backup goes back into the card bank, compared with it.
   EXPECT_TRUE(LoadBackup(editor, cardBackup));
   EXPECT_EQ(ui.differenceLists, 2);
+}
+
+// A set file carries setup values beside its image: they are listed with it, and a cancelled
+// load takes none of them.
+TEST_F(OverwriteDiffTest, LoadSetListsItsSetupValuesAndCancelTakesNoneOfThem) {
+  Model& theirs = other.model();
+  theirs.EditValue(theirs.Setup(mc::DelayUnit), 1);
+  theirs.ProcessChanges();
+  const std::string file = Write("set.xpc", PackOf(other, 1, kMediumDisk));
+  const Bytes before = Current();
+  ui.fileNames = {file};
+  ui.differenceAnswers = {false};
+  EXPECT_FALSE(editor.files().LoadSet());
+  EXPECT_EQ(ui.differencesTitle, "Load Set");
+  EXPECT_TRUE(Listed("Output 3", "gain"));
+  EXPECT_TRUE(Listed("Setup", "Temperature Unit"));
+  EXPECT_EQ(editor.model().SetupValue(mc::DelayUnit), 0);
+  EXPECT_EQ(Current(), before);
+
+  ui.fileNames = {file};
+  ui.differenceAnswers = {true};
+  EXPECT_TRUE(editor.files().LoadSet());
+  EXPECT_EQ(editor.model().SetupValue(mc::DelayUnit), 1);
+  EXPECT_EQ(Current(), PackOf(other, 1, kMediumSerial));
 }
 
 TEST_F(OverwriteDiffTest, CompareWithChangesNothing) {
