@@ -324,22 +324,24 @@ void ConnectDialog::OnDownloadTimer() {
                                               MsgIcon::Error, MsgButtons::AbortRetry);
   editor_.transfers().sequenceRunning = false;
   if (r == MsgResult::Retry) {
+    // The search keeps the dialog busy until it ends.
+    SetBusy(false);
     editor_.discovery().StartSearch();
   } else {
     CancelClick();
     editor_.Log("Check connection.");
+    SetBusy(false);
   }
-  SetBusy(false);
 }
 
 void ConnectDialog::CancelClick() {
+  // Whatever the transfer had pending ends with it: its reply timers (a stalled unit is not
+  // reported after the user gave up on it), the rest of its sequence, and the rest of a backup
+  // with what was to follow it.
+  AbandonTransfers();
   Transfers& t = editor_.transfers();
-  t.receiveCancelled = true;
-  t.stopServing = true;
-  editor_.ui().ProgressClose();
   t.LogConnected();
   t.receiver.FreeBuffer();
-  SetBusy(false);
 }
 
 void ConnectDialog::UpdateClick() {

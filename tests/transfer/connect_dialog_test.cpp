@@ -175,6 +175,7 @@ TEST_F(ConnectDialogTest, AUnitThatStopsAskingGivesRetryOrCancel) {
   dlg().SynchronizeClick(true);
   Pump(ConnectDialog::kDownloadTimeoutMs + 100);
   EXPECT_TRUE(editor.discovery().searchPending);
+  EXPECT_TRUE(editor.Busy());  // until the search ends
   EXPECT_EQ(ports.writes.back(), MakeSearch());
 }
 
@@ -189,6 +190,10 @@ TEST_F(ConnectDialogTest, CancelDropsTheReceiveAndFreesItsBuffer) {
   EXPECT_FALSE(t().receiver.HasBuffer());
   EXPECT_FALSE(editor.Busy());
   EXPECT_EQ(LogLines(dir.path() + "/test.txt").back(), "Connected thru COM port 1");
+  // The unit that never sends the rest is not reported after the user has given up on it.
+  Pump(ConnectDialog::kUploadTimeoutMs + 1000);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(dlg().TransferTimerRunning());
 }
 
 TEST_F(ConnectDialogTest, OpeningReadsAndClosingWritesTheSettings) {
@@ -422,6 +427,32 @@ TEST_F(ConnectDialogTest, ABackupThatCannotBeKeptSendsNothing) {
   EXPECT_EQ(editor.BackupsSkipped(), std::vector<int>{kSetCard});
   EXPECT_TRUE(Logged("Backup: no card presets in the unit"));
   EXPECT_TRUE(unit.received.count(kSetCurrent));
+}
+
+// Writes a program image of n bytes to dir/UPDATE.BIN and returns its path.
+std::string ProgramFile(const std::string& dir, size_t n) {
+  const std::string path = dir + "/UPDATE.BIN";
+  Bytes image(n);
+  for (size_t i = 0; i < n; ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(n));
+  return path;
+}
+
+TEST_F(ConnectDialogTest, CancelWhileTheUpdateBacksUpSendsNoProgram) {
+  editor.SetBackupFolder(dir.path() + "/backups");
+  unit.stopAfterBlock = 0;  // the card's copy stalls after its first block
+  ui.fileNames = {ProgramFile(dir.path(), 20000)};
+  dlg().UpdateClick();
+  Pump(500);
+  ASSERT_TRUE(editor.Busy());
+  dlg().CancelClick();
+  unit.stopAfterBlock = -1;  // a unit that would answer again
+  Pump(ConnectDialog::kUploadTimeoutMs + 20000);
+  EXPECT_FALSE(unit.received.count(8));
+  EXPECT_TRUE(Written(SYSEX_DATA_BLOCK).empty());
+  ASSERT_EQ(ui.boxes.size(), 1u);  // the confirmation only
+  EXPECT_FALSE(editor.Busy());
 }
 
 // An image the block protocol cannot carry is refused before anything is backed up or sent.
