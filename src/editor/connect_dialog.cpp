@@ -1,5 +1,7 @@
 #include "editor/connect_dialog.h"
 
+#include <algorithm>
+
 #include "editor/editor.h"
 #include "editor/firmware_update.h"
 #include "transfer/transfers.h"
@@ -30,6 +32,8 @@ void ConnectDialog::SetBusy(bool busy) {
   editor_.ui().BusyCursor(busy);
   view.enabled = !busy;
   if (!busy) view.stayInSyncEnabled = true;
+  // The backups' note belongs to the operation that kept them.
+  if (!busy) editor_.ui().ProgressNote("");
   editor_.ui().ConnectViewChanged();
 }
 
@@ -157,6 +161,8 @@ void ConnectDialog::SynchronizeClick(bool fromButton) {
 }
 
 void ConnectDialog::BackUpUnitThen(int mask, std::function<void()> then) {
+  backupKeptFrom_ = editor_.BackupsKept().size();
+  backupSkippedFrom_ = editor_.BackupsSkipped().size();
   if (!editor_.Backups() || mask == 0) {
     then();
     return;
@@ -173,8 +179,26 @@ void ConnectDialog::BackUpUnitThen(int mask, std::function<void()> then) {
   ContinueBackup(-1);
 }
 
+BackupRun ConnectDialog::LastBackups() const {
+  BackupRun run;
+  const BackupStore* store = editor_.Backups();
+  if (!store) return run;
+  run.folder = store->Folder();
+  const auto& kept = editor_.BackupsKept();
+  const auto& skipped = editor_.BackupsSkipped();
+  run.kept.assign(
+      kept.begin() + static_cast<std::ptrdiff_t>(std::min(backupKeptFrom_, kept.size())),
+      kept.end());
+  run.skipped.assign(
+      skipped.begin() + static_cast<std::ptrdiff_t>(std::min(backupSkippedFrom_, skipped.size())),
+      skipped.end());
+  return run;
+}
+
 void ConnectDialog::ContinueBackup(int after) {
   Transfers& t = editor_.transfers();
+  // Where each copy went shows while the rest of the operation runs.
+  if (after != -1) editor_.ui().ProgressNote(BackupNote(LastBackups()));
   const int c = NextCode(backupMask_, after);
   if (c != 0) {
     editor_.ui().ProgressCaption(CaptionOf(c));

@@ -9,6 +9,7 @@
 
 #include "core/scheduler.h"
 #include "core/settings.h"
+#include "editor/backup_report.h"
 #include "link/reply_timers.h"
 
 namespace korvan {
@@ -60,6 +61,8 @@ class ConnectDialog {
   // response from ..." and then is not run; a unit without a card only skips the card.
   void BackUpUnitThen(int mask, std::function<void()> then);
   void ContinueBackup(int after);
+  // What the last backup kept (and found missing); empty when the editor keeps no backups.
+  BackupRun LastBackups() const;
   // A copy that could not be written: the backup ends, what was to follow it is not done, and
   // the user is told why.
   void BackupFailed(const std::string& why);
@@ -100,6 +103,9 @@ class ConnectDialog {
 
   Editor& editor_;
   int backupMask_ = 0;
+  // Where the last backup's entries start in the editor's lists of copies kept and skipped.
+  size_t backupKeptFrom_ = 0;
+  size_t backupSkippedFrom_ = 0;
   std::function<void()> backupThen_;
   bool busy_ = false;
   bool shown_ = false;

@@ -1,5 +1,6 @@
 #include "editor/firmware_update.h"
 
+#include "editor/backup_report.h"
 #include "editor/connect_dialog.h"
 #include "editor/editor.h"
 #include "transfer/block_stream.h"
@@ -35,8 +36,12 @@ void StartFirmwareUpdate(Editor& editor) {
     return;
   }
   editor.SetBusy(true);
-  // The unit's three data sets are kept before its program is replaced.
+  // The unit's three data sets are kept before its program is replaced. A copy that cannot be
+  // written, or a unit that does not send one, ends the update with a message: the program is
+  // then not sent.
   editor.connect().BackUpUnitThen(kSetCard | kSetInternal | kSetCurrent, [&editor] {
+    // The backup named its data sets in the progress window; what follows is the update.
+    editor.ui().ProgressCaption("Updating Software..");
     Transfers& tr = editor.transfers();
     tr.stopServing = false;
     tr.sender.medium = kMediumSerial;
@@ -50,6 +55,9 @@ void FinishFirmwareUpdate(Editor& editor) {
   ui.BusyCursor(false);
   ui.MessageBox("Please Restart the Korvan", MsgIcon::Question, MsgButtons::Ok);
   editor.SetRemoteMode(0);
+  // Where the unit's data sets went, for after the restart.
+  const std::string report = UpdateBackupReport(editor.connect().LastBackups());
+  if (!report.empty()) ui.MessageBox(report, MsgIcon::Information, MsgButtons::Ok);
   editor.SetBusy(false);
 }
 

@@ -439,6 +439,45 @@ std::string ProgramFile(const std::string& dir, size_t n) {
   return path;
 }
 
+TEST_F(ConnectDialogTest, FirmwareUpdateKeepsTheUnitsSetsFirstAndSaysWhere) {
+  const std::string folder = dir.path() + "/backups";
+  editor.SetBackupFolder(folder);
+  editor.SetRemoteMode(0x80);
+  ui.fileNames = {ProgramFile(dir.path(), 20000)};
+  dlg().UpdateClick();
+  Pump(20000);
+  ASSERT_EQ(unit.received.count(8), 1u);
+  EXPECT_EQ(Backups(folder, "unit1-card-"), std::vector<Bytes>{*unit.card});
+  EXPECT_EQ(Backups(folder, "unit1-internal-"), std::vector<Bytes>{unit.internal});
+  EXPECT_EQ(Backups(folder, "unit1-current-"), std::vector<Bytes>{unit.current});
+  // The program goes out under the update's own caption, not the last backup's.
+  std::string caption;
+  for (const std::string& e : ui.events)
+    if (e.rfind("progress caption: ", 0) == 0) caption = e;
+  EXPECT_EQ(caption, "progress caption: Updating Software..");
+  // After the restart message, every copy's whole path.
+  ASSERT_EQ(ui.boxes.size(), 3u);
+  EXPECT_EQ(ui.boxes[1].text, "Please Restart the Korvan");
+  EXPECT_EQ(ui.boxes[2].icon, MsgIcon::Information);
+  ASSERT_EQ(editor.BackupsKept().size(), 3u);
+  for (const std::string& path : editor.BackupsKept())
+    EXPECT_NE(ui.boxes[2].text.find("\n" + path + "\n"), std::string::npos) << ui.boxes[2].text;
+  EXPECT_FALSE(editor.Busy());
+
+  // A copy that cannot be written ends the update with the reason; no program goes out.
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "x";
+  ui.Clear();
+  unit.received.clear();
+  ui.fileNames = {ProgramFile(dir.path(), 20000)};
+  dlg().UpdateClick();
+  Pump(20000);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text.rfind("Backup failed: ", 0), 0u) << ui.boxes[1].text;
+  EXPECT_FALSE(unit.received.count(8));
+  EXPECT_FALSE(editor.Busy());
+}
+
 TEST_F(ConnectDialogTest, CancelWhileTheUpdateBacksUpSendsNoProgram) {
   editor.SetBackupFolder(dir.path() + "/backups");
   unit.stopAfterBlock = 0;  // the card's copy stalls after its first block

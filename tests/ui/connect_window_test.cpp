@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -31,6 +32,7 @@
 #include "support/temp_dir.h"
 #include "transfer/filer.h"
 #include "ui/main_window.h"
+#include "ui/named.h"
 #include "ui/progress_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
@@ -313,6 +315,8 @@ TEST_F(ConnectWindowTest, SoftwareUpdateSendsTheProgramWithAMovingBarAndNoCancel
   TempDir state;
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
   PinSim(sim);
+  const std::string backups = dir.path() + "/backups";
+  editor.SetBackupFolder(backups);
   const std::string program = dir.path() + "/UPDATE.BIN";
   Bytes image(30000);
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 3);
@@ -326,21 +330,40 @@ TEST_F(ConnectWindowTest, SoftwareUpdateSendsTheProgramWithAMovingBarAndNoCancel
 
   ProgressWindow& progress = ui.progress();
   auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
-  std::vector<int> seen;  // the bar's positions while the update runs
-  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
+  std::vector<int> seen;  // the bar's positions while the program goes out (after the backups)
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+    if (progress.windowTitle() == QStringLiteral("Updating Software..")) seen.push_back(v);
+  });
   bool cancelShown = false;
+  QString note;  // the progress window's note while the program goes out
   QTest::mouseClick(Find<QPushButton>("ButUpdate"), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        cancelShown |= progress.findChild<QWidget*>(QStringLiteral("CancelBtn"))->isVisibleTo(&progress);
+        if (progress.isVisible() && progress.windowTitle() == QStringLiteral("Updating Software..")) {
+          cancelShown |=
+              progress.findChild<QWidget*>(QStringLiteral("CancelBtn"))->isVisibleTo(&progress);
+          note = progress.note();
+        }
         return !editor.Busy();
       },
       kSyncBoundMs));
   EXPECT_EQ(ui.fileDialogs.back().title, "Update Korvan with file...");
   EXPECT_EQ(ui.fileDialogs.back().defaultExtension, "BIN");
-  ASSERT_EQ(boxes, (std::vector<std::string>{"This will overwrite the Korvan\nwith a new program",
-                                             "Please Restart the Korvan"}));
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], "This will overwrite the Korvan\nwith a new program");
+  EXPECT_EQ(boxes[1], "Please Restart the Korvan");
   EXPECT_FALSE(cancelShown);
+  // The unit's three data sets were kept first: named while the program went out, and each
+  // whole path in the box after the restart message.
+  ASSERT_EQ(editor.BackupsKept().size(), 3u);
+  EXPECT_TRUE(note.startsWith(QStringLiteral("Backups kept in ") + Qs(backups))) << note.toStdString();
+  for (const std::string& path : editor.BackupsKept()) {
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_NE(boxes[2].find(path), std::string::npos) << boxes[2];
+    EXPECT_TRUE(note.contains(Qs(std::filesystem::path(path).filename().string())))
+        << note.toStdString();
+  }
+  EXPECT_TRUE(progress.note().isEmpty());  // gone with the update
   EXPECT_EQ(progress.windowTitle(), QStringLiteral("Updating Software.."));
   ASSERT_GT(seen.size(), 3u);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
