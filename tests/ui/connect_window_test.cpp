@@ -311,6 +311,128 @@ TEST_F(ConnectWindowTest, WithoutACardTheSequenceWarnsAndGoesOn) {
   EXPECT_TRUE(Find<QPushButton>("SyncNow")->isEnabled());
 }
 
+// Korvan -> PC from a unit that stops sending after the first block: after the reply time the
+// user is told, and the editor keeps what it had.
+TEST_F(ConnectWindowTest, AStalledUnitIsReportedAndNothingChanges) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--stop-after-block", "0"});
+  PinSim(sim);
+  Model& m = editor.model();
+  m.EditValue(m.Ctrl(7, 2), 120);
+  m.ProcessChanges();
+  editor.presets().StorePreset(kInternalBank, 29);  // an empty slot in the unit's bank
+  const Bytes set = PackOf(editor, 1, kMediumSerial), internal = PackOf(editor, 0, kMediumSerial);
+  window.show();
+  ChooseConnect();
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+  Find<QCheckBox>("SyncCardPresets")->click();
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_EQ(boxes, std::vector<std::string>{"No response from " + editor.identity().current.name +
+                                            " !!\nCheck connection."});
+  EXPECT_EQ(PackOf(editor, 0, kMediumSerial), internal);
+  EXPECT_EQ(PackOf(editor, 1, kMediumSerial), set);  // the current set was never asked for
+  EXPECT_FALSE(ui.progress().isVisible());
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Check connection."));
+  EXPECT_TRUE(Find<QPushButton>("SyncNow")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("CloseButt")->isEnabled());
+}
+
+// PC -> Korvan to a unit that stops asking for blocks: Abort ends the send, Retry searches the
+// port again and keeps the dialog busy until the search is done.
+TEST_F(ConnectWindowTest, AUnitThatStopsAskingOffersAbortAndRetry) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--stop-after-block", "0"});
+  PinSim(sim);
+  window.show();
+  ChooseConnect();
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+  Find<QRadioButton>("DirPCToXover")->click();
+  Find<QCheckBox>("SyncCardPresets")->click();
+  Find<QCheckBox>("SyncInternPresets")->click();
+  const std::string stalled = "!! File sending not completed !!\nCheck connection.";
+
+  answer = MsgResult::Abort;
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_EQ(boxes, std::vector<std::string>{stalled});
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Check connection."));
+  EXPECT_FALSE(ui.progress().isVisible());
+  EXPECT_TRUE(Find<QPushButton>("CloseButt")->isEnabled());
+
+  boxes.clear();
+  answer = MsgResult::Retry;
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.empty(); }, kSyncBoundMs));
+  EXPECT_EQ(boxes, std::vector<std::string>{stalled});
+  EXPECT_TRUE(editor.discovery().searchPending);
+  EXPECT_EQ(ui.progress().windowTitle(), QStringLiteral("Scanning Port COM 1 for KVNs"));
+  EXPECT_FALSE(Find<QPushButton>("CloseButt")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>("SyncNow")->isEnabled());
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Listed().size(), 1);
+  EXPECT_EQ(SelectedName(), Listed().front());
+  EXPECT_TRUE(Find<QPushButton>("SyncNow")->isEnabled());
+}
+
+// Cancel in the progress window ends a receive at once: nothing applied, nothing reported
+// later, and the next synchronization runs whole.
+TEST_F(ConnectWindowTest, CancelEndsAReceiveAndTheNextOneRunsWhole) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--drop-block", "1"});
+  PinSim(sim);
+  editor.presets().StorePreset(kInternalBank, 29);
+  const Bytes internal = PackOf(editor, 0, kMediumSerial);
+  window.show();
+  ChooseConnect();
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+  Find<QCheckBox>("SyncCardPresets")->click();
+  Find<QCheckBox>("DataSyncOne")->click();
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ProgressWindow& progress = ui.progress();
+  auto* cancel = progress.findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return progress.isVisible(); }, kSyncBoundMs));
+  ASSERT_TRUE(cancel->isVisibleTo(&progress));
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_FALSE(progress.isVisible());
+  EXPECT_FALSE(editor.Busy());
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Connected thru COM port 1"));
+  QTest::qWait(ConnectDialog::kUploadTimeoutMs + 500);  // past the receive's reply time
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(PackOf(editor, 0, kMediumSerial), internal);
+
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_NE(PackOf(editor, 0, kMediumSerial), internal);  // the unit's bank, without slot 30
+}
+
+// Between the data sets of a PC -> Korvan sequence the dialog waits for the unit with everything
+// disabled; the next set goes when the pause is over.
+TEST_F(ConnectWindowTest, TheSequencePausesBetweenSetsWithTheDialogBusy) {
+  TempDir state;
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
+  PinSim(sim);
+  const Bytes set = PackOf(editor, 1, kMediumSerial);
+  window.show();
+  ChooseConnect();
+  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+  Find<QRadioButton>("DirPCToXover")->click();
+  Find<QCheckBox>("SyncCardPresets")->click();
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.connect().SendTimerRunning(); }, kSyncBoundMs));
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Waiting for KVN finished"));
+  EXPECT_EQ(ui.progress().windowTitle(), QStringLiteral("Synchronizing Current Settings"));
+  for (const char* off : {"SyncNow", "CloseButt", "ReSearch", "ButUpdate"})
+    EXPECT_FALSE(Find<QPushButton>(off)->isEnabled()) << off;
+  EXPECT_FALSE(std::filesystem::exists(state.path() + "/unit1-current.xpc"));
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_EQ(boxes, std::vector<std::string>{"KVN-presets will be overwritten!"});
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Ok.."));
+  EXPECT_EQ(ReadAll(state.path() + "/unit1-current.xpc"), set);
+}
+
 TEST_F(ConnectWindowTest, SoftwareUpdateSendsTheProgramWithAMovingBarAndNoCancel) {
   TempDir state;
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
