@@ -85,6 +85,13 @@ class ConnectWindowTest : public ::testing::Test {
     for (QAction* a : window.menuBar()->actions())
       if (a->objectName() == QLatin1String("Connection1")) a->trigger();
   }
+  // Shows the window, opens the dialog and searches the line, as a user starts.
+  void OpenAndSearch() {
+    window.show();
+    ChooseConnect();
+    QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+  }
   bool WaitIdle(int boundMs = kSearchBoundMs) {
     return QTest::qWaitFor(
         [this] { return !editor.Busy() && !editor.connect().TransferTimerRunning(); }, boundMs);
@@ -255,10 +262,7 @@ TEST_F(ConnectWindowTest, SynchronizeBothWaysMovesAllThreeSetsByteForByte) {
   editor.SetFreeEqProcessing(25);  // short pauses between the sets
   const Bytes set = PackOf(editor, 1, kMediumSerial), internal = PackOf(editor, 0, kMediumSerial),
               card = PackOf(editor, 0, kMediumDisk);
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
 
   // PC -> Korvan: the overwrite warning, then card, internal and current set.
   Find<QRadioButton>("DirPCToXover")->click();
@@ -297,10 +301,7 @@ TEST_F(ConnectWindowTest, WithoutACardTheSequenceWarnsAndGoesOn) {
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--no-card"});
   PinSim(sim);
   const Bytes card = PackOf(editor, 0, kMediumDisk);
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
   editor.model().EditValue(editor.model().Ctrl(7, 2), 77);
   editor.model().ProcessChanges();
   QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
@@ -321,10 +322,7 @@ TEST_F(ConnectWindowTest, AStalledUnitIsReportedAndNothingChanges) {
   m.ProcessChanges();
   editor.presets().StorePreset(kInternalBank, 29);  // an empty slot in the unit's bank
   const Bytes set = PackOf(editor, 1, kMediumSerial), internal = PackOf(editor, 0, kMediumSerial);
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
   Find<QCheckBox>("SyncCardPresets")->click();
   QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
   ASSERT_TRUE(WaitIdle(kSyncBoundMs));
@@ -343,10 +341,7 @@ TEST_F(ConnectWindowTest, AStalledUnitIsReportedAndNothingChanges) {
 TEST_F(ConnectWindowTest, AUnitThatStopsAskingOffersAbortAndRetry) {
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--stop-after-block", "0"});
   PinSim(sim);
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
   Find<QRadioButton>("DirPCToXover")->click();
   Find<QCheckBox>("SyncCardPresets")->click();
   Find<QCheckBox>("SyncInternPresets")->click();
@@ -382,10 +377,7 @@ TEST_F(ConnectWindowTest, CancelEndsAReceiveAndTheNextOneRunsWhole) {
   PinSim(sim);
   editor.presets().StorePreset(kInternalBank, 29);
   const Bytes internal = PackOf(editor, 0, kMediumSerial);
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
   Find<QCheckBox>("SyncCardPresets")->click();
   Find<QCheckBox>("DataSyncOne")->click();
   QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
@@ -414,10 +406,7 @@ TEST_F(ConnectWindowTest, TheSequencePausesBetweenSetsWithTheDialogBusy) {
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
   PinSim(sim);
   const Bytes set = PackOf(editor, 1, kMediumSerial);
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
   Find<QRadioButton>("DirPCToXover")->click();
   Find<QCheckBox>("SyncCardPresets")->click();
   QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
@@ -445,10 +434,7 @@ TEST_F(ConnectWindowTest, SoftwareUpdateSendsTheProgramWithAMovingBarAndNoCancel
   std::ofstream(program, std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   ui.fileAnswer = [&](bool save, const std::string&) { return save ? std::string() : program; };
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
 
   ProgressWindow& progress = ui.progress();
   auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
