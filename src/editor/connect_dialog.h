@@ -93,6 +93,8 @@ class ConnectDialog {
 
   int syncMask = 0;
   ConnectView view;
+  // The copies the running firmware update kept before it sent the program, for its last word.
+  BackupRun updateBackups;
 
  private:
   void OnUploadTimer();
