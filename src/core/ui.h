@@ -68,6 +68,8 @@ class Ui {
   virtual void ProgressCancelVisible(bool visible) = 0;
   // The bar and the percentage: hidden while a search waits for its answers.
   virtual void ProgressBarShown(bool /*shown*/) {}
+  // A note under the bar (where the backups of the operation went); "" removes it.
+  virtual void ProgressNote(const std::string& /*text*/) {}
 
   virtual void BusyCursor(bool busy) = 0;
 

@@ -1,5 +1,7 @@
 #include "editor/connect_dialog.h"
 
+#include <algorithm>
+
 #include "editor/data_set_diff.h"
 #include "editor/editor.h"
 #include "editor/firmware_update.h"
@@ -31,6 +33,8 @@ void ConnectDialog::SetBusy(bool busy) {
   editor_.ui().BusyCursor(busy);
   view.enabled = !busy;
   if (!busy) view.stayInSyncEnabled = true;
+  // The backups' note belongs to the operation that kept them.
+  if (!busy) editor_.ui().ProgressNote("");
   editor_.ui().ConnectViewChanged();
 }
 
@@ -190,6 +194,8 @@ const std::vector<uint8_t>* ConnectDialog::UnitCopy(int code) const {
 
 void ConnectDialog::BackUpUnitThen(int mask, std::function<void()> then, bool read) {
   unitCopies_.clear();
+  backupKeptFrom_ = editor_.BackupsKept().size();
+  backupSkippedFrom_ = editor_.BackupsSkipped().size();
   if ((!editor_.Backups() && !read) || mask == 0) {
     then();
     return;
@@ -206,8 +212,26 @@ void ConnectDialog::BackUpUnitThen(int mask, std::function<void()> then, bool re
   ContinueBackup(-1);
 }
 
+BackupRun ConnectDialog::LastBackups() const {
+  BackupRun run;
+  const BackupStore* store = editor_.Backups();
+  if (!store) return run;
+  run.folder = store->Folder();
+  const auto& kept = editor_.BackupsKept();
+  const auto& skipped = editor_.BackupsSkipped();
+  run.kept.assign(
+      kept.begin() + static_cast<std::ptrdiff_t>(std::min(backupKeptFrom_, kept.size())),
+      kept.end());
+  run.skipped.assign(
+      skipped.begin() + static_cast<std::ptrdiff_t>(std::min(backupSkippedFrom_, skipped.size())),
+      skipped.end());
+  return run;
+}
+
 void ConnectDialog::ContinueBackup(int after) {
   Transfers& t = editor_.transfers();
+  // Where each copy went shows while the rest of the operation runs.
+  if (after != -1) editor_.ui().ProgressNote(BackupNote(LastBackups()));
   const int c = NextCode(backupMask_, after);
   if (c != 0) {
     editor_.ui().ProgressCaption(CaptionOf(c));
@@ -357,22 +381,24 @@ void ConnectDialog::OnDownloadTimer() {
                                               MsgIcon::Error, MsgButtons::AbortRetry);
   editor_.transfers().sequenceRunning = false;
   if (r == MsgResult::Retry) {
+    // The search keeps the dialog busy until it ends.
+    SetBusy(false);
     editor_.discovery().StartSearch();
   } else {
     CancelClick();
     editor_.Log("Check connection.");
+    SetBusy(false);
   }
-  SetBusy(false);
 }
 
 void ConnectDialog::CancelClick() {
+  // Whatever the transfer had pending ends with it: its reply timers (a stalled unit is not
+  // reported after the user gave up on it), the rest of its sequence, and the rest of a backup
+  // with what was to follow it.
+  AbandonTransfers();
   Transfers& t = editor_.transfers();
-  t.receiveCancelled = true;
-  t.stopServing = true;
-  editor_.ui().ProgressClose();
   t.LogConnected();
   t.receiver.FreeBuffer();
-  SetBusy(false);
 }
 
 void ConnectDialog::UpdateClick() {

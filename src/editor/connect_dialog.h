@@ -13,6 +13,7 @@
 
 #include "core/scheduler.h"
 #include "core/settings.h"
+#include "editor/backup_report.h"
 #include "link/reply_timers.h"
 
 namespace korvan {
@@ -68,6 +69,8 @@ class ConnectDialog {
   void NoteUnitCopy(int code, std::span<const uint8_t> image);
   const std::vector<uint8_t>* UnitCopy(int code) const;
   void ContinueBackup(int after);
+  // What the last backup kept (and found missing); empty when the editor keeps no backups.
+  BackupRun LastBackups() const;
   // A copy that could not be written: the backup ends, what was to follow it is not done, and
   // the user is told why.
   void BackupFailed(const std::string& why);
@@ -98,6 +101,8 @@ class ConnectDialog {
 
   int syncMask = 0;
   ConnectView view;
+  // The copies the running firmware update kept before it sent the program, for its last word.
+  BackupRun updateBackups;
 
  private:
   void OnUploadTimer();
@@ -111,6 +116,9 @@ class ConnectDialog {
   Editor& editor_;
   int backupMask_ = 0;
   std::map<int, std::vector<uint8_t>> unitCopies_;
+  // Where the last backup's entries start in the editor's lists of copies kept and skipped.
+  size_t backupKeptFrom_ = 0;
+  size_t backupSkippedFrom_ = 0;
   std::function<void()> backupThen_;
   bool busy_ = false;
   bool shown_ = false;

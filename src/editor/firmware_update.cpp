@@ -1,5 +1,6 @@
 #include "editor/firmware_update.h"
 
+#include "editor/backup_report.h"
 #include "editor/connect_dialog.h"
 #include "editor/editor.h"
 #include "transfer/block_stream.h"
@@ -35,8 +36,14 @@ void StartFirmwareUpdate(Editor& editor) {
     return;
   }
   editor.SetBusy(true);
-  // The unit's three data sets are kept before its program is replaced.
+  editor.connect().updateBackups = {};
+  // The unit's three data sets are kept before its program is replaced. A copy that cannot be
+  // written, or a unit that does not send one, ends the update with a message: the program is
+  // then not sent.
   editor.connect().BackUpUnitThen(kSetCard | kSetInternal | kSetCurrent, [&editor] {
+    // The backup named its data sets in the progress window; what follows is the update.
+    editor.ui().ProgressCaption("Updating Software..");
+    editor.connect().updateBackups = editor.connect().LastBackups();
     Transfers& tr = editor.transfers();
     tr.stopServing = false;
     tr.sender.medium = kMediumSerial;
@@ -50,6 +57,11 @@ void FinishFirmwareUpdate(Editor& editor) {
   ui.BusyCursor(false);
   ui.MessageBox("Please Restart the Korvan", MsgIcon::Question, MsgButtons::Ok);
   editor.SetRemoteMode(0);
+  // Where the unit's data sets went, for after the restart (an update started elsewhere, as
+  // korvan-tool's, tells of its backups itself).
+  const std::string report = UpdateBackupReport(editor.connect().updateBackups);
+  editor.connect().updateBackups = {};
+  if (!report.empty()) ui.MessageBox(report, MsgIcon::Information, MsgButtons::Ok);
   editor.SetBusy(false);
 }
 

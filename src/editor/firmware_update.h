@@ -6,9 +6,11 @@ namespace korvan {
 
 class Editor;
 
-// Asks for the file and sends block 0 after the confirmation; failures show the error dialog.
+// Asks for the file; after the confirmation keeps the unit's three data sets in the backup
+// folder, then sends block 0. Failures show the error dialog.
 void StartFirmwareUpdate(Editor& editor);
-// Run when the last block of a program image is out.
+// Run when the last block of a program image is out: the restart message, then where the
+// backups went.
 void FinishFirmwareUpdate(Editor& editor);
 
 }  // namespace korvan

@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <algorithm>
 
 #include "editor/editor.h"
 #include "ui/named.h"
@@ -45,7 +48,9 @@ QString ItemText(const std::string& caption) {
   return t;
 }
 
-// The grid of a bank menu: 60 buttons in three columns; arrows move, Return picks.
+// The grid of a bank menu: 60 buttons in three columns, used from the keyboard as a menu is:
+// the first item has the focus when the menu opens, the arrows move by row and by column,
+// Return picks. The mouse moves the focus with it, so one item is highlighted.
 class PresetGrid : public QWidget {
  public:
   explicit PresetGrid(QWidget* parent) : QWidget(parent) {
@@ -56,7 +61,7 @@ class PresetGrid : public QWidget {
     setStyleSheet(QStringLiteral(
         "QToolButton { border: none; padding: 1px 6px; text-align: left; }"
         "QToolButton:checked { background: transparent; }"
-        "QToolButton:hover, QToolButton:focus { background: palette(highlight);"
+        "QToolButton:focus { background: palette(highlight);"
         " color: palette(highlighted-text); }"));
   }
   void Add(QAction* action, int slot) {
@@ -66,36 +71,61 @@ class PresetGrid : public QWidget {
     b->setIconSize(QSize(26, 12));
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setFocusPolicy(Qt::StrongFocus);
+    b->setMouseTracking(true);
+    b->installEventFilter(this);
     static_cast<QGridLayout*>(layout())->addWidget(b, slot % PresetMenus::kRows,
                                                    slot / PresetMenus::kRows);
     buttons_[slot] = b;
   }
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    int at = -1;
-    for (int i = 0; i < kPresetsPerBank; ++i)
-      if (buttons_[i] && buttons_[i]->hasFocus()) at = i;
-    if (at < 0) at = 0;
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    openedAt_ = QCursor::pos();
+    if (buttons_[0]) buttons_[0]->setFocus(Qt::PopupFocusReason);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const auto it = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (it == buttons_.end()) return false;
+    // As in a menu, a pointer that merely rests where the grid opened takes nothing.
+    if (e->type() == QEvent::MouseMove &&
+        static_cast<QMouseEvent*>(e)->globalPosition().toPoint() != openedAt_)
+      (*it)->setFocus(Qt::MouseFocusReason);
+    if (e->type() != QEvent::KeyPress) return false;
+    return Key(static_cast<int>(it - buttons_.begin()), static_cast<QKeyEvent*>(e));
+  }
+
+ private:
+  // True when the key was used. Left from the first column and Right from the last are the
+  // menu's (back to the menu this one came from, on to the next one); the other keys the grid
+  // leaves go on to the menu by themselves (Escape closes it).
+  bool Key(int at, QKeyEvent* e) {
+    constexpr int kRows = PresetMenus::kRows;
+    const bool firstColumn = at < kRows, lastColumn = at + kRows >= kPresetsPerBank;
     int to = at;
     switch (e->key()) {
-      case Qt::Key_Up: to = at % PresetMenus::kRows ? at - 1 : at; break;
-      case Qt::Key_Down: to = at % PresetMenus::kRows < PresetMenus::kRows - 1 ? at + 1 : at; break;
-      case Qt::Key_Left: to = at >= PresetMenus::kRows ? at - PresetMenus::kRows : at; break;
+      case Qt::Key_Up: to = at % kRows ? at - 1 : at; break;
+      case Qt::Key_Down: to = at % kRows < kRows - 1 ? at + 1 : at; break;
+      case Qt::Key_Left:
       case Qt::Key_Right:
-        to = at + PresetMenus::kRows < kPresetsPerBank ? at + PresetMenus::kRows : at;
+        if (e->key() == Qt::Key_Left ? firstColumn : lastColumn) {
+          if (parentWidget()) QCoreApplication::sendEvent(parentWidget(), e);
+          return true;
+        }
+        to = e->key() == Qt::Key_Left ? at - kRows : at + kRows;
         break;
       case Qt::Key_Return:
       case Qt::Key_Enter:
         buttons_[at]->defaultAction()->trigger();
-        return;
-      default: QWidget::keyPressEvent(e); return;
+        return true;
+      default: return false;
     }
-    buttons_[to]->setFocus();
+    buttons_[to]->setFocus(Qt::TabFocusReason);
+    return true;
   }
 
- private:
   std::array<QToolButton*, kPresetsPerBank> buttons_{};
+  QPoint openedAt_;
 };
 
 }  // namespace

@@ -8,12 +8,16 @@
 #include "ui/named.h"
 
 namespace korvan {
+namespace {
+constexpr int kWidth = 320;
+constexpr int kHeight = 120;
+}  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint) {
   setModal(false);
-  setFixedSize(320, 120);
+  setFixedSize(kWidth, kHeight);
   auto* layout = new QVBoxLayout(this);
   bar_ = Named(new QProgressBar(this), "ProgressBar1");
   bar_->setTextVisible(false);
@@ -27,6 +31,11 @@ ProgressWindow::ProgressWindow(QWidget* parent)
   layout->addWidget(percent_);
   layout->addWidget(wait_);
   layout->addWidget(cancel_, 0, Qt::AlignCenter);
+  note_ = Named(new QLabel(this), "BackupNote", QStringLiteral("Backups"));
+  note_->setTextFormat(Qt::PlainText);
+  note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  note_->setVisible(false);
+  layout->addWidget(note_);
   connect(cancel_, &QPushButton::clicked, this, [this] {
     if (onCancel_) onCancel_();
   });
@@ -47,6 +56,21 @@ void ProgressWindow::SetBarShown(bool shown) {
   if (shown) return;
   bar_->setValue(0);
   percent_->setText(QStringLiteral("0%"));
+}
+
+void ProgressWindow::SetNote(const QString& text) {
+  noteText_ = text;
+  const int room = kWidth - 2 * layout()->contentsMargins().left();
+  QStringList lines;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    lines << note_->fontMetrics().elidedText(line, Qt::ElideMiddle, room);
+  note_->setText(text.isEmpty() ? QString() : lines.join(QLatin1Char('\n')));
+  note_->setToolTip(text);
+  note_->setAccessibleDescription(text);
+  note_->setVisible(!text.isEmpty());
+  // The window grows by the note's lines and shrinks back without it.
+  layout()->activate();
+  setFixedSize(kWidth, std::max(kHeight, layout()->sizeHint().height()));
 }
 
 }  // namespace korvan

@@ -1,6 +1,6 @@
 #pragma once
 // The progress window of transfers and searches: stay-on-top, no title-bar buttons, a bar, a
-// percentage, "Please wait.." and Cancel.
+// percentage, "Please wait..", Cancel, and a note of where the operation's backups went.
 
 #include <QDialog>
 #include <functional>
@@ -22,6 +22,10 @@ class ProgressWindow : public QDialog {
   void SetCancelVisible(bool visible);
   // The bar and the percentage (hidden while a search waits).
   void SetBarShown(bool shown);
+  // A note under the bar, one item a line; long lines are cut in the middle, the whole text is
+  // the note's tool tip. "" hides it.
+  void SetNote(const QString& text);
+  QString note() const { return noteText_; }
   // What Cancel runs (the connect dialog's CancelClick).
   void OnCancel(std::function<void()> handler) { onCancel_ = std::move(handler); }
 
@@ -35,6 +39,8 @@ class ProgressWindow : public QDialog {
   QLabel* percent_;
   QLabel* wait_;
   QPushButton* cancel_;
+  QLabel* note_;
+  QString noteText_;
   std::function<void()> onCancel_;
 };
 

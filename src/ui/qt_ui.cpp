@@ -120,6 +120,7 @@ void QtUi::ProgressClose() {
   if (busy_) QApplication::changeOverrideCursor(Qt::WaitCursor);
 }
 void QtUi::ProgressBarShown(bool shown) { progress_->SetBarShown(shown); }
+void QtUi::ProgressNote(const std::string& text) { progress_->SetNote(Qs(text)); }
 void QtUi::ProgressCaption(const std::string& caption) { progress_->SetCaption(Qs(caption)); }
 void QtUi::ProgressBar(int position, int maximum) { progress_->SetBar(position, maximum); }
 void QtUi::ProgressPercent(const std::string& text) { progress_->SetPercent(Qs(text)); }

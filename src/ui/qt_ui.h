@@ -52,6 +52,7 @@ class QtUi : public Ui {
   void ProgressPercent(const std::string& text) override;
   void ProgressCancelVisible(bool visible) override;
   void ProgressBarShown(bool shown) override;
+  void ProgressNote(const std::string& text) override;
   void BusyCursor(bool busy) override;
   void MainStatus(int panel, const std::string& text) override;
   void ConnectStatus(const std::string& text) override;

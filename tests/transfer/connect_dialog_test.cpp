@@ -190,6 +190,7 @@ TEST_F(ConnectDialogTest, AUnitThatStopsAskingGivesRetryOrCancel) {
   dlg().SynchronizeClick(true);
   Pump(ConnectDialog::kDownloadTimeoutMs + 1000);
   EXPECT_TRUE(editor.discovery().searchPending);
+  EXPECT_TRUE(editor.Busy());  // until the search ends
   EXPECT_EQ(ports.writes.back(), MakeSearch());
 }
 
@@ -204,6 +205,10 @@ TEST_F(ConnectDialogTest, CancelDropsTheReceiveAndFreesItsBuffer) {
   EXPECT_FALSE(t().receiver.HasBuffer());
   EXPECT_FALSE(editor.Busy());
   EXPECT_EQ(LogLines(dir.path() + "/test.txt").back(), "Connected thru COM port 1");
+  // The unit that never sends the rest is not reported after the user has given up on it.
+  Pump(ConnectDialog::kUploadTimeoutMs + 1000);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(dlg().TransferTimerRunning());
 }
 
 TEST_F(ConnectDialogTest, OpeningReadsAndClosingWritesTheSettings) {
@@ -437,6 +442,71 @@ TEST_F(ConnectDialogTest, ABackupThatCannotBeKeptSendsNothing) {
   EXPECT_EQ(editor.BackupsSkipped(), std::vector<int>{kSetCard});
   EXPECT_TRUE(Logged("Backup: no card presets in the unit"));
   EXPECT_TRUE(unit.received.count(kSetCurrent));
+}
+
+// Writes a program image of n bytes to dir/UPDATE.BIN and returns its path.
+std::string ProgramFile(const std::string& dir, size_t n) {
+  const std::string path = dir + "/UPDATE.BIN";
+  Bytes image(n);
+  for (size_t i = 0; i < n; ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(n));
+  return path;
+}
+
+TEST_F(ConnectDialogTest, FirmwareUpdateKeepsTheUnitsSetsFirstAndSaysWhere) {
+  const std::string folder = dir.path() + "/backups";
+  editor.SetBackupFolder(folder);
+  editor.SetRemoteMode(0x80);
+  ui.fileNames = {ProgramFile(dir.path(), 20000)};
+  dlg().UpdateClick();
+  Pump(20000);
+  ASSERT_EQ(unit.received.count(8), 1u);
+  EXPECT_EQ(Backups(folder, "unit1-card-"), std::vector<Bytes>{*unit.card});
+  EXPECT_EQ(Backups(folder, "unit1-internal-"), std::vector<Bytes>{unit.internal});
+  EXPECT_EQ(Backups(folder, "unit1-current-"), std::vector<Bytes>{unit.current});
+  // The program goes out under the update's own caption, not the last backup's.
+  std::string caption;
+  for (const std::string& e : ui.events)
+    if (e.rfind("progress caption: ", 0) == 0) caption = e;
+  EXPECT_EQ(caption, "progress caption: Updating Software..");
+  // After the restart message, every copy's whole path.
+  ASSERT_EQ(ui.boxes.size(), 3u);
+  EXPECT_EQ(ui.boxes[1].text, "Please Restart the Korvan");
+  EXPECT_EQ(ui.boxes[2].icon, MsgIcon::Information);
+  ASSERT_EQ(editor.BackupsKept().size(), 3u);
+  for (const std::string& path : editor.BackupsKept())
+    EXPECT_NE(ui.boxes[2].text.find("\n" + path + "\n"), std::string::npos) << ui.boxes[2].text;
+  EXPECT_FALSE(editor.Busy());
+
+  // A copy that cannot be written ends the update with the reason; no program goes out.
+  std::filesystem::remove_all(folder);
+  std::ofstream(folder) << "x";
+  ui.Clear();
+  unit.received.clear();
+  ui.fileNames = {ProgramFile(dir.path(), 20000)};
+  dlg().UpdateClick();
+  Pump(20000);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text.rfind("Backup failed: ", 0), 0u) << ui.boxes[1].text;
+  EXPECT_FALSE(unit.received.count(8));
+  EXPECT_FALSE(editor.Busy());
+}
+
+TEST_F(ConnectDialogTest, CancelWhileTheUpdateBacksUpSendsNoProgram) {
+  editor.SetBackupFolder(dir.path() + "/backups");
+  unit.stopAfterBlock = 0;  // the card's copy stalls after its first block
+  ui.fileNames = {ProgramFile(dir.path(), 20000)};
+  dlg().UpdateClick();
+  Pump(500);
+  ASSERT_TRUE(editor.Busy());
+  dlg().CancelClick();
+  unit.stopAfterBlock = -1;  // a unit that would answer again
+  Pump(ConnectDialog::kUploadTimeoutMs + 20000);
+  EXPECT_FALSE(unit.received.count(8));
+  EXPECT_TRUE(Written(SYSEX_DATA_BLOCK).empty());
+  ASSERT_EQ(ui.boxes.size(), 1u);  // the confirmation only
+  EXPECT_FALSE(editor.Busy());
 }
 
 // An image the block protocol cannot carry is refused before anything is backed up or sent.

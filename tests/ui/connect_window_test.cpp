@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -31,6 +32,7 @@
 #include "support/temp_dir.h"
 #include "transfer/filer.h"
 #include "ui/main_window.h"
+#include "ui/named.h"
 #include "ui/progress_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
@@ -82,6 +84,13 @@ class ConnectWindowTest : public ::testing::Test {
   void ChooseConnect() {
     for (QAction* a : window.menuBar()->actions())
       if (a->objectName() == QLatin1String("Connection1")) a->trigger();
+  }
+  // Shows the window, opens the dialog and searches the line, as a user starts.
+  void OpenAndSearch() {
+    window.show();
+    ChooseConnect();
+    QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
   }
   bool WaitIdle(int boundMs = kSearchBoundMs) {
     return QTest::qWaitFor(
@@ -253,10 +262,7 @@ TEST_F(ConnectWindowTest, SynchronizeBothWaysMovesAllThreeSetsByteForByte) {
   editor.SetFreeEqProcessing(25);  // short pauses between the sets
   const Bytes set = PackOf(editor, 1, kMediumSerial), internal = PackOf(editor, 0, kMediumSerial),
               card = PackOf(editor, 0, kMediumDisk);
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
 
   // PC -> Korvan: the overwrite warning, then card, internal and current set.
   Find<QRadioButton>("DirPCToXover")->click();
@@ -295,10 +301,7 @@ TEST_F(ConnectWindowTest, WithoutACardTheSequenceWarnsAndGoesOn) {
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--no-card"});
   PinSim(sim);
   const Bytes card = PackOf(editor, 0, kMediumDisk);
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
   editor.model().EditValue(editor.model().Ctrl(7, 2), 77);
   editor.model().ProcessChanges();
   QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
@@ -309,38 +312,185 @@ TEST_F(ConnectWindowTest, WithoutACardTheSequenceWarnsAndGoesOn) {
   EXPECT_TRUE(Find<QPushButton>("SyncNow")->isEnabled());
 }
 
+// Korvan -> PC from a unit that stops sending after the first block: after the reply time the
+// user is told, and the editor keeps what it had.
+TEST_F(ConnectWindowTest, AStalledUnitIsReportedAndNothingChanges) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--stop-after-block", "0"});
+  PinSim(sim);
+  Model& m = editor.model();
+  m.EditValue(m.Ctrl(7, 2), 120);
+  m.ProcessChanges();
+  editor.presets().StorePreset(kInternalBank, 29);  // an empty slot in the unit's bank
+  const Bytes set = PackOf(editor, 1, kMediumSerial), internal = PackOf(editor, 0, kMediumSerial);
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
+  Find<QCheckBox>("SyncCardPresets")->click();
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_EQ(boxes, std::vector<std::string>{"No response from " + editor.identity().current.name +
+                                            " !!\nCheck connection."});
+  EXPECT_EQ(PackOf(editor, 0, kMediumSerial), internal);
+  EXPECT_EQ(PackOf(editor, 1, kMediumSerial), set);  // the current set was never asked for
+  EXPECT_FALSE(ui.progress().isVisible());
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Check connection."));
+  EXPECT_TRUE(Find<QPushButton>("SyncNow")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("CloseButt")->isEnabled());
+}
+
+// PC -> Korvan to a unit that stops asking for blocks: Abort ends the send, Retry searches the
+// port again and keeps the dialog busy until the search is done.
+TEST_F(ConnectWindowTest, AUnitThatStopsAskingOffersAbortAndRetry) {
+  // The unit's internal bank is empty, one block long: it is read whole before the send, and
+  // the editor's bank of many blocks stalls after the first.
+  PresetStore& presets = editor.presets();
+  for (int slot = 0; slot < kPresetsPerBank; ++slot) presets.ClearPreset(kInternalBank, slot);
+  TempDir state;
+  std::ofstream(state.path() + "/unit1-internal.kvn", std::ios::binary) << [&] {
+    const Bytes empty = PackOf(editor, 0, kMediumSerial);
+    return std::string(empty.begin(), empty.end());
+  }();
+  for (int slot = 0; slot < 10; ++slot) presets.StorePreset(kInternalBank, slot);
+  SimProcess sim(KORVAN_SIM_PATH,
+                 {"--baud", "0", "--state", state.path(), "--stop-after-block", "0"});
+  PinSim(sim);
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
+  Find<QRadioButton>("DirPCToXover")->click();
+  Find<QCheckBox>("DataSyncOne")->click();
+  Find<QCheckBox>("SyncCardPresets")->click();
+  ui.diffAnswer = [](const std::string&, const std::vector<DifferenceRow>&) {
+    return std::optional<bool>(true);
+  };
+  const std::string warning = "KVN-presets will be overwritten!";
+  const std::string stalled = "!! File sending not completed !!\nCheck connection.";
+  ui.boxAnswer = [&](const std::string& text) -> std::optional<MsgResult> {
+    boxes.push_back(text);
+    return text == warning ? MsgResult::Ok : answer;
+  };
+
+  answer = MsgResult::Abort;
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_EQ(boxes, (std::vector<std::string>{warning, stalled}));
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Check connection."));
+  EXPECT_FALSE(ui.progress().isVisible());
+  EXPECT_TRUE(Find<QPushButton>("CloseButt")->isEnabled());
+
+  boxes.clear();
+  answer = MsgResult::Retry;
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 2; }, kSyncBoundMs));
+  EXPECT_EQ(boxes, (std::vector<std::string>{warning, stalled}));
+  EXPECT_TRUE(editor.discovery().searchPending);
+  EXPECT_EQ(ui.progress().windowTitle(), QStringLiteral("Scanning Port COM 1 for KVNs"));
+  EXPECT_FALSE(Find<QPushButton>("CloseButt")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>("SyncNow")->isEnabled());
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(Listed().size(), 1);
+  EXPECT_EQ(SelectedName(), Listed().front());
+  EXPECT_TRUE(Find<QPushButton>("SyncNow")->isEnabled());
+}
+
+// Cancel in the progress window ends a receive at once: nothing applied, nothing reported
+// later, and the next synchronization runs whole.
+TEST_F(ConnectWindowTest, CancelEndsAReceiveAndTheNextOneRunsWhole) {
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--drop-block", "1"});
+  PinSim(sim);
+  editor.presets().StorePreset(kInternalBank, 29);
+  const Bytes internal = PackOf(editor, 0, kMediumSerial);
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
+  Find<QCheckBox>("SyncCardPresets")->click();
+  Find<QCheckBox>("DataSyncOne")->click();
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ProgressWindow& progress = ui.progress();
+  auto* cancel = progress.findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return progress.isVisible(); }, kSyncBoundMs));
+  ASSERT_TRUE(cancel->isVisibleTo(&progress));
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_FALSE(progress.isVisible());
+  EXPECT_FALSE(editor.Busy());
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Connected thru COM port 1"));
+  QTest::qWait(ConnectDialog::kUploadTimeoutMs + 500);  // past the receive's reply time
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(PackOf(editor, 0, kMediumSerial), internal);
+
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_NE(PackOf(editor, 0, kMediumSerial), internal);  // the unit's bank, without slot 30
+}
+
+// Between the data sets of a PC -> Korvan sequence the dialog waits for the unit with everything
+// disabled; the next set goes when the pause is over.
+TEST_F(ConnectWindowTest, TheSequencePausesBetweenSetsWithTheDialogBusy) {
+  TempDir state;
+  SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
+  PinSim(sim);
+  const Bytes set = PackOf(editor, 1, kMediumSerial);
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
+  Find<QRadioButton>("DirPCToXover")->click();
+  Find<QCheckBox>("SyncCardPresets")->click();
+  QTest::mouseClick(Find<QPushButton>("SyncNow"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.connect().SendTimerRunning(); }, kSyncBoundMs));
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Waiting for KVN finished"));
+  EXPECT_EQ(ui.progress().windowTitle(), QStringLiteral("Synchronizing Current Settings"));
+  for (const char* off : {"SyncNow", "CloseButt", "ReSearch", "ButUpdate"})
+    EXPECT_FALSE(Find<QPushButton>(off)->isEnabled()) << off;
+  EXPECT_FALSE(std::filesystem::exists(state.path() + "/unit1-current.xpc"));
+  ASSERT_TRUE(WaitIdle(kSyncBoundMs));
+  EXPECT_EQ(boxes, std::vector<std::string>{"KVN-presets will be overwritten!"});
+  EXPECT_EQ(Find<QLabel>("StatusBar1")->text(), QStringLiteral("Ok.."));
+  EXPECT_EQ(ReadAll(state.path() + "/unit1-current.xpc"), set);
+}
+
 TEST_F(ConnectWindowTest, SoftwareUpdateSendsTheProgramWithAMovingBarAndNoCancel) {
   TempDir state;
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "0", "--state", state.path()});
   PinSim(sim);
+  const std::string backups = dir.path() + "/backups";
+  editor.SetBackupFolder(backups);
   const std::string program = dir.path() + "/UPDATE.BIN";
   Bytes image(30000);
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 3);
   std::ofstream(program, std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   ui.fileAnswer = [&](bool save, const std::string&) { return save ? std::string() : program; };
-  window.show();
-  ChooseConnect();
-  QTest::mouseClick(Find<QPushButton>("ReSearch"), Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(OpenAndSearch());
 
   ProgressWindow& progress = ui.progress();
   auto* bar = progress.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
-  std::vector<int> seen;  // the bar's positions while the update runs
-  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
+  std::vector<int> seen;  // the bar's positions while the program goes out (after the backups)
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+    if (progress.windowTitle() == QStringLiteral("Updating Software..")) seen.push_back(v);
+  });
   bool cancelShown = false;
+  QString note;  // the progress window's note while the program goes out
   QTest::mouseClick(Find<QPushButton>("ButUpdate"), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        cancelShown |= progress.findChild<QWidget*>(QStringLiteral("CancelBtn"))->isVisibleTo(&progress);
+        if (progress.isVisible() && progress.windowTitle() == QStringLiteral("Updating Software..")) {
+          cancelShown |=
+              progress.findChild<QWidget*>(QStringLiteral("CancelBtn"))->isVisibleTo(&progress);
+          note = progress.note();
+        }
         return !editor.Busy();
       },
       kSyncBoundMs));
   EXPECT_EQ(ui.fileDialogs.back().title, "Update Korvan with file...");
   EXPECT_EQ(ui.fileDialogs.back().defaultExtension, "BIN");
-  ASSERT_EQ(boxes, (std::vector<std::string>{"This will overwrite the Korvan\nwith a new program",
-                                             "Please Restart the Korvan"}));
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], "This will overwrite the Korvan\nwith a new program");
+  EXPECT_EQ(boxes[1], "Please Restart the Korvan");
   EXPECT_FALSE(cancelShown);
+  // The unit's three data sets were kept first: named while the program went out, and each
+  // whole path in the box after the restart message.
+  ASSERT_EQ(editor.BackupsKept().size(), 3u);
+  EXPECT_TRUE(note.startsWith(QStringLiteral("Backups kept in ") + Qs(backups))) << note.toStdString();
+  for (const std::string& path : editor.BackupsKept()) {
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_NE(boxes[2].find(path), std::string::npos) << boxes[2];
+    EXPECT_TRUE(note.contains(Qs(std::filesystem::path(path).filename().string())))
+        << note.toStdString();
+  }
+  EXPECT_TRUE(progress.note().isEmpty());  // gone with the update
   EXPECT_EQ(progress.windowTitle(), QStringLiteral("Updating Software.."));
   ASSERT_GT(seen.size(), 3u);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));

@@ -2,6 +2,7 @@
 // and the backups window.
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,6 +102,63 @@ TEST_F(FileMenuTest, NamesAreRememberedPerCommand) {
   answer.clear();
   Choose("Load");
   EXPECT_EQ(Last().fileName, set);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A loaded set brings its preset, its name and its edited state onto the Display page, whichever
+// way the editor stood before.
+TEST_F(FileMenuTest, LoadingASetRefreshesTheDisplayPageAndTheEditedMark) {
+  QWidget* display = window.findChild<QWidget*>(QStringLiteral("TabDisplay"));
+  ASSERT_NE(display, nullptr);
+  auto shown = [&](const char* name) {
+    return display->findChild<QLabel*>(QString::fromLatin1(name))->text().toStdString();
+  };
+  QLabel* edited = window.editedLabel();
+  PresetStore& p = editor.presets();
+  Model& m = editor.model();
+  // Card preset 9 "LOUD", edited after it was stored; internal preset 3 "QUIET" as stored.
+  const std::string loud = dir.path() + "/loud.xpc", quiet = dir.path() + "/quiet.xpc";
+  p.StorePreset(kCardBank, 8);
+  p.CurrentPresetName = MakeNameField("LOUD    ");
+  m.EditValue(m.Ctrl(7, 2), 120);
+  m.ProcessChanges();
+  answer = loud;
+  Choose("SaveSetAs");
+  p.StorePreset(kInternalBank, 2);
+  p.CurrentPresetName = MakeNameField("QUIET   ");
+  answer = quiet;
+  Choose("SaveSetAs");
+  ASSERT_TRUE(boxes.empty());
+
+  struct Case {
+    const char* file;
+    bool editedBefore;
+    const char *bank, *number, *name;
+    bool editedAfter;
+  } cases[] = {
+      {"loud.xpc", false, "Card", "9", "LOUD", true},
+      {"quiet.xpc", true, "Internal", "3", "QUIET", false},
+      {"loud.xpc", false, "Card", "9", "LOUD", true},
+  };
+  for (const Case& c : cases) {
+    // The state the load replaces: a stored preset, edited or not.
+    p.StorePreset(kInternalBank, 40);
+    p.CurrentPresetName = MakeNameField("BEFORE  ");
+    if (c.editedBefore) {
+      m.EditValue(m.Ctrl(8, 2), 33);
+      clock.Advance(200);  // the main timer takes the edit and shows it
+    }
+    ASSERT_EQ(!edited->isHidden(), c.editedBefore) << c.file;
+    answer = dir.path() + "/" + c.file;
+    Choose("Load");
+    EXPECT_EQ(shown("stBank"), c.bank) << c.file;
+    EXPECT_EQ(shown("stNr"), c.number) << c.file;
+    EXPECT_EQ(QString::fromStdString(shown("stPresetName")).trimmed().toStdString(), c.name)
+        << c.file;
+    EXPECT_EQ(!edited->isHidden(), c.editedAfter) << c.file;
+    clock.Advance(200);  // the main timer's next look leaves it as the load set it
+    EXPECT_EQ(!edited->isHidden(), c.editedAfter) << c.file;
+  }
   EXPECT_TRUE(boxes.empty());
 }
 

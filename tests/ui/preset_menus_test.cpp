@@ -95,6 +95,69 @@ TEST_F(PresetMenusTest, FourMenusOfSixtyItemsInThreeColumns) {
   EXPECT_FALSE(menus().item(false, kCardBank, 0)->isChecked());
 }
 
+// The grids are used from the keyboard as a menu is: the first item has the focus when the menu
+// opens, the arrows move by row and by column (stopping at the edges), Return picks; the
+// pointer moves the focus once it moves.
+TEST_F(PresetMenusTest, TheGridsAnswerArrowsAndReturn) {
+  struct Case {
+    std::vector<Qt::Key> keys;
+    const char* number;  // of the store dialog opened
+  } cases[] = {
+      {{}, "1"},
+      {{Qt::Key_Down, Qt::Key_Down}, "3"},
+      {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}, "41"},
+      {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, "21"},
+      {{Qt::Key_Up, Qt::Key_Left}, "1"},
+      {std::vector<Qt::Key>(25, Qt::Key_Down), "20"},
+  };
+  window.show();
+  QMenu* menu = window.storeMenu(true);
+  for (const Case& c : cases) {
+    // The pointer rests where the menu opens: it takes nothing until it moves.
+    QTest::mouseMove(&window, QPoint(60, 40));
+    menu->popup(window.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    for (Qt::Key k : c.keys) QTest::keyClick(window.windowHandle(), k);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible()) << c.number;
+    ASSERT_TRUE(dialog().isVisible()) << c.number;
+    EXPECT_EQ(Find<QLabel>("stSetNr")->text(), QString::fromLatin1(c.number));
+    EXPECT_EQ(Find<QLabel>("stBank")->text(), QStringLiteral("Card"));
+    QTest::mouseClick(Find<QPushButton>("btCANCEL"), Qt::LeftButton);
+  }
+
+  // The pointer moved onto an item takes the focus with it.
+  menu->popup(window.mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  QTest::mouseMove(ButtonOf(menus().item(true, kCardBank, 44)));
+  QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+  ASSERT_TRUE(dialog().isVisible());
+  EXPECT_EQ(Find<QLabel>("stSetNr")->text(), QStringLiteral("46"));
+  QTest::mouseClick(Find<QPushButton>("btCANCEL"), Qt::LeftButton);
+
+  // As a submenu: Left from the first column goes back to the menu it came from.
+  QMenu* parent = nullptr;
+  for (QObject* o : menu->menuAction()->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o)) parent = m;
+  ASSERT_NE(parent, nullptr);
+  parent->popup(window.mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(parent));
+  QTest::keyClick(window.windowHandle(), Qt::Key_C);  // "Store To &Card Presets"
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+  QTest::keyClick(window.windowHandle(), Qt::Key_Left);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
+  EXPECT_TRUE(parent->isVisible());
+  QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+  QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+  EXPECT_FALSE(parent->isVisible());
+  ASSERT_TRUE(dialog().isVisible());
+  EXPECT_EQ(Find<QLabel>("stSetNr")->text(), QStringLiteral("2"));
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(PresetMenusTest, StoreDialogStoresLocksAndRefusesABlankName) {
   const int slot = 4;
   editor.presets().ClearPreset(kInternalBank, slot);
