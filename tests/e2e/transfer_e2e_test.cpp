@@ -11,6 +11,7 @@
 #include "core/event_loop.h"
 #include "editor/editor.h"
 #include "link/posix_port.h"
+#include "support/editor_files.h"
 #include "support/fake_ui.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
@@ -20,19 +21,6 @@ namespace korvan::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Bytes PackOf(Editor& e, int fileType, unsigned medium) {
-  Filer f(e.chunks(), e.ui(), e.texter());
-  f.fileType = fileType;
-  f.medium = medium;
-  f.Pack();
-  return {f.buffer.begin(), f.buffer.begin() + f.size};
-}
 
 class TransferE2eTest : public ::testing::Test {
  protected:

@@ -7,19 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/editor_files.h"
 #include "support/fake_unit.h"
 #include "support/link_fixture.h"
 #include "transfer/filer.h"
 
 namespace korvan::test {
-
-inline std::vector<uint8_t> PackOf(Editor& e, int fileType, unsigned medium) {
-  Filer f(e.chunks(), e.ui(), e.texter());
-  f.fileType = fileType;
-  f.medium = medium;
-  f.Pack();
-  return {f.buffer.begin(), f.buffer.begin() + f.size};
-}
 
 class TransferTest : public LinkTest {
  protected:

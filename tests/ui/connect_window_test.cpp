@@ -28,6 +28,7 @@
 #include "core/ini_settings.h"
 #include "editor/editor.h"
 #include "link/posix_port.h"
+#include "support/editor_files.h"
 #include "support/sim_process.h"
 #include "support/temp_dir.h"
 #include "transfer/filer.h"
@@ -45,19 +46,6 @@ constexpr int kSearchBoundMs = 6000;
 constexpr int kSyncBoundMs = 30000;
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Bytes PackOf(Editor& e, int fileType, unsigned medium) {
-  Filer f(e.chunks(), e.ui(), e.texter());
-  f.fileType = fileType;
-  f.medium = medium;
-  f.Pack();
-  return {f.buffer.begin(), f.buffer.begin() + f.size};
-}
 
 class ConnectWindowTest : public ::testing::Test {
  protected:

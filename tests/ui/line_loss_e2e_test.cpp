@@ -54,8 +54,10 @@ TEST(LineLossE2e, AnUnpluggedUnitIsFoundAgainAndGetsTheEditsMadeMeanwhile) {
   Socket com1(dir.path() + "/com1");
   com1.PlugInto(first->Port());
 
-  QtScheduler scheduler;
-  QtUi ui;
+  SimWindow w(com1.path(), dir.path());
+  Editor& editor = w.editor;
+  MainWindow& window = w.window;
+  QtUi& ui = w.ui;
   std::vector<std::string> boxes;
   ui.boxAnswer = [&](const std::string& text) {
     boxes.push_back(text);
@@ -68,12 +70,6 @@ TEST(LineLossE2e, AnUnpluggedUnitIsFoundAgainAndGetsTheEditsMadeMeanwhile) {
     shownRows = rows;
     return std::optional<bool>(true);
   };
-  PosixPortSystem ports;
-  ports.Pin(1, com1.path());
-  MapSettings settings;
-  Editor editor(ui, scheduler, {.ports = &ports, .watcher = &scheduler, .logFolder = dir.path()});
-  MainWindow window(editor, ui, settings);
-  window.show();
   LinkToSim(editor, kBoundMs);
   if (HasFatalFailure()) return;
   const std::string name = editor.identity().current.name;

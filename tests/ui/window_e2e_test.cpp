@@ -32,15 +32,9 @@ TEST(WindowE2e, AFaderReachesTheUnitAndThePanelMovesTheFaderWithoutEcho) {
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "38400", "--trace", "--panel", "6:2=111@4000"}, trace);
   ASSERT_FALSE(sim.Port().empty());
 
-  QtScheduler scheduler;
-  QtUi ui;
-  ui.boxAnswer = [](const std::string&) { return std::optional<MsgResult>(MsgResult::Ok); };
-  PosixPortSystem ports;
-  ports.Pin(1, sim.Port());
-  MapSettings settings;
-  Editor editor(ui, scheduler, {.ports = &ports, .watcher = &scheduler, .logFolder = dir.path()});
-  MainWindow window(editor, ui, settings);
-  window.show();
+  SimWindow w(sim.Port(), dir.path());
+  Editor& editor = w.editor;
+  MainWindow& window = w.window;
 
   LinkToSim(editor, kBoundMs);
   if (HasFatalFailure()) return;

@@ -7,20 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/editor_files.h"
 #include "support/editor_fixture.h"
 #include "transfer/filer.h"
 #include "transfer/transfers.h"
 
 namespace korvan::test {
 namespace {
-
-std::vector<uint8_t> PackOf(Editor& e, int fileType, unsigned medium) {
-  Filer f(e.chunks(), e.ui(), e.texter());
-  f.fileType = fileType;
-  f.medium = medium;
-  f.Pack();
-  return {f.buffer.begin(), f.buffer.begin() + f.size};
-}
 
 TEST(BackupNames, AreReadOrLeftOut) {
   struct Case {
