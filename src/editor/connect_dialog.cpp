@@ -343,6 +343,7 @@ bool ConnectDialog::TransferTimerRunning() const {
 
 void ConnectDialog::OnUploadTimer() {
   uploadTimer_->Stop();
+  if (editor_.recovery().TakeReadTimeout()) return;
   Transfers& t = editor_.transfers();
   Ui& ui = editor_.ui();
   if (t.backingUp && t.receivingSet == kSetCard) {

@@ -181,6 +181,16 @@ void LineRecovery::StayStandAlone() {
   editor_.Log("Edits not sent to " + ShortName() + ": stand-alone");
 }
 
+bool LineRecovery::TakeReadTimeout() {
+  if (state_ != State::Reading) return false;
+  editor_.transfers().keepReceived = nullptr;
+  editor_.connect().AbandonTransfers();
+  editor_.Log(ShortName() + " did not send its set: looking again");
+  state_ = State::Looking;
+  editor_.ui().MainStatus(0, StatusText());
+  return true;
+}
+
 void LineRecovery::Stop() {
   if (state_ == State::Idle) return;
   probeTimer_->Stop();

@@ -46,6 +46,9 @@ class LineRecovery {
   bool TakeIdentityReply(std::span<const uint8_t> frame);
   // Stops looking, the editor stand-alone (the connect dialog takes over the line).
   void Stop();
+  // The reply time of a block ran out: true when it was this read's, which then ends quietly
+  // and the looking goes on (no box each time a half-answering unit is probed).
+  bool TakeReadTimeout();
 
   State state() const { return state_; }
   bool Waiting() const { return state_ != State::Idle; }

@@ -135,6 +135,24 @@ TEST_F(LineRecoveryTest, APresetStoredMeanwhileIsListedAndItsBankSentBeforeTheSe
   EXPECT_EQ(unit.received.count(kSetCard), 0u);
 }
 
+TEST_F(LineRecoveryTest, AUnitThatAnswersTheSearchButNotTheReadIsLookedForWithoutABox) {
+  Unplug();
+  Edit();
+  PlugBackIn();
+  unit.stopAfterBlock = 0;
+  PumpAnswering(12000);
+  EXPECT_NE(editor.recovery().state(), LineRecovery::State::Idle);
+  EXPECT_EQ(editor.RemoteMode(), kRemoteStandAlone);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(Logged("UNIT did not send its set: looking again"));
+
+  unit.stopAfterBlock = -1;
+  PumpAnswering(8000);
+  EXPECT_EQ(editor.RemoteMode(), kRemoteLinked);
+  EXPECT_EQ(ui.differenceLists, 1);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(LineRecoveryTest, OtherUnitsOnTheLineAreNotTakenForTheLostOne) {
   Unplug();
   PlugBackIn();
