@@ -26,9 +26,12 @@ int BankOf(int code) {
   return code == kSetCard ? kCardBank : kInternalBank;
 }
 
-// The current set a set file holds; nullopt when it holds none that reads.
-std::optional<ParameterImage> SetImage(Editor& editor, std::span<const uint8_t> bytes) {
-  const SetRead read = ParseXpcr(bytes, 0, editor.presets().ImageWords(), nullptr);
+SetRead ReadSet(Editor& editor, std::span<const uint8_t> bytes) {
+  return ParseXpcr(bytes, 0, editor.presets().ImageWords(), nullptr);
+}
+
+// The current set a read set file holds; nullopt when it holds none that reads.
+std::optional<ParameterImage> SetImage(const SetRead& read) {
   for (const SetPart& part : read.parts)
     if (const auto* x = std::get_if<XcurData>(&part.body)) return x->image;
   return std::nullopt;
@@ -57,12 +60,12 @@ std::optional<std::vector<DifferenceRow>> ChangesFromBytes(Editor& editor, int c
                                                            std::span<const uint8_t> bytes) {
   editor.history().Settle();
   if (code == kSetCurrent) {
-    const std::optional<ParameterImage> image = SetImage(editor, bytes);
+    const SetRead read = ReadSet(editor, bytes);
+    const std::optional<ParameterImage> image = SetImage(read);
     if (!image) return std::nullopt;
     std::vector<DifferenceRow> rows = editor.Differences(*image);
-    const std::vector<DifferenceRow> setup = SetupDifferences(
-        editor.model(), ParseXpcr(bytes, 0, editor.presets().ImageWords(), nullptr),
-        ContextOf(editor));
+    const std::vector<DifferenceRow> setup =
+        SetupDifferences(editor.model(), read, ContextOf(editor));
     rows.insert(rows.end(), setup.begin(), setup.end());
     return rows;
   }
@@ -79,16 +82,14 @@ std::vector<DifferenceRow> ChangesToUnit(Editor& editor, int code,
   const ImageLayout& layout = editor.history().Layout();
   if (code == kSetCurrent) {
     const ParameterImage mine = editor.presets().Image();
-    std::optional<ParameterImage> theirs;
-    if (unitCopy) theirs = SetImage(editor, *unitCopy);
+    const SetRead read = unitCopy ? ReadSet(editor, *unitCopy) : SetRead{};
+    const std::optional<ParameterImage> theirs = SetImage(read);
     // A set that cannot be compared is said to be unknown rather than taken as equal.
     if (!theirs || static_cast<int>(theirs->size()) != layout.Words())
       return {{DataSetTitle(code), "every parameter", "unknown", "the editor's"}};
     std::vector<DifferenceRow> rows = ImageDifferences(layout, *theirs, mine, ContextOf(editor));
     // The unit's setup values are now, the editor's after.
-    for (DifferenceRow row : SetupDifferences(
-             editor.model(), ParseXpcr(*unitCopy, 0, editor.presets().ImageWords(), nullptr),
-             ContextOf(editor))) {
+    for (DifferenceRow row : SetupDifferences(editor.model(), read, ContextOf(editor))) {
       std::swap(row.now, row.then);
       rows.push_back(std::move(row));
     }
