@@ -1,9 +1,9 @@
 #include "editor/preset_flows.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "editor/editor.h"
+#include "model/unit_text.h"
 #include "transfer/transfers.h"
 
 namespace korvan {
@@ -27,9 +27,7 @@ PresetMenuItem PresetFlows::MenuItem(const PresetStore& store, int bank, int slo
 }
 
 std::string PresetFlows::CommitName(std::string_view text) {
-  std::string name(text.substr(0, kNameLength));
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
+  return UnitText(text, kNameLength, true);
 }
 
 std::optional<StoreForm> PresetFlows::StoreItemClicked(int bank, int slot) {

@@ -40,7 +40,7 @@ class PresetFlows {
   explicit PresetFlows(Editor& editor) : editor_(editor) {}
 
   static PresetMenuItem MenuItem(const PresetStore& store, int bank, int slot);
-  // A committed name: upper case, its first eight characters.
+  // A committed name: in the unit's characters, upper case, its first eight characters.
   static std::string CommitName(std::string_view text);
 
   // A Store To item: asks first for a locked or used slot. The form to show, or nullopt when the

@@ -6,6 +6,7 @@
 
 #include "link/com_mapping.h"
 #include "link/sysex.h"
+#include "model/unit_text.h"
 
 namespace korvan {
 namespace {
@@ -191,7 +192,8 @@ void Discovery::ChangeDeviceNumber(int index) {
 }
 
 void Discovery::RenameUnit(const std::string& text) {
-  const std::string name = text.substr(0, kNameLength);
+  // Only what the unit stores: the name it answers the next search with is the one shown.
+  const std::string name = UnitText(text, kNameLength, false);
   identity_.current.name = name;
   view.nameText = name;
   if (selected < 0) return;

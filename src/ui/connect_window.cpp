@@ -23,6 +23,7 @@
 #include "ui/named.h"
 #include "ui/progress_window.h"
 #include "ui/qt_ui.h"
+#include "ui/widgets/unit_text_validator.h"
 
 namespace korvan {
 namespace {
@@ -117,6 +118,7 @@ void ConnectWindow::Build() {
   model_->setReadOnly(true);
   name_ = Hinted(new QLineEdit(this), "NameBox", QStringLiteral("Name :"), "You can rename it");
   name_->setMaxLength(IdentityRecord::kMaxName);
+  new UnitTextValidator(name_);
   name_->installEventFilter(this);
   chan_ = Hinted(new QComboBox(this), "ChanEdit", QStringLiteral("Device ID :"), "Show or Set");
   for (int i = 1; i <= 16; ++i) chan_->addItem(QString::number(i));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "ui/named.h"
+#include "ui/widgets/unit_text_validator.h"
 
 namespace korvan {
 
@@ -23,6 +24,7 @@ StoreDialog::StoreDialog(PresetFlows& flows, QWidget* parent)
   bank_ = Named(new QLabel(this), "stBank", QStringLiteral("Preset Number :"));
   number_ = Named(new QLabel(this), "stSetNr", QStringLiteral("Preset Number :"));
   name_ = Named(new QLineEdit(this), "PresetName", QStringLiteral("Preset Name :"));
+  new UnitTextValidator(name_);
   name_->installEventFilter(this);
   lock_ = Named(new QCheckBox(QStringLiteral("Lock Preset :"), this), "cbLockPreset",
                 QStringLiteral("Lock Preset :"));

@@ -4,6 +4,7 @@
 
 #include "model/control_ids.h"
 #include "model/scales.h"
+#include "model/unit_text.h"
 
 namespace korvan {
 
@@ -66,9 +67,7 @@ BandRequest BandNumberStep(int selected, int delta, int bands, int lastGain) {
 }
 
 NameCommit CommitInputName(const std::string& text, const std::string& stored) {
-  std::string name = text.substr(0, kInputNameChars);
-  for (char& ch : name)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  std::string name = UnitText(text, kInputNameChars, true);
   const bool changed = name != stored;
   return {std::move(name), changed};
 }

@@ -211,6 +211,16 @@ TEST_F(DiscoveryTest, RenumberingAndRenamingReachTheUnitAndTheList) {
 
   d().RenameUnit("TEN CHARS!");
   EXPECT_EQ(ports.writes.back(), MakeSetName(4, "TEN CHARS!      "));
+
+  // A name is kept, shown and sent alike, in the characters the unit stores.
+  for (const auto& [typed, stored] : std::vector<std::pair<std::string, std::string>>{
+           {"CAFÉ BAR", "CAFE BAR"}, {"Éclair ÜBER Straße", "Eclair UBER Stra"}, {"€", ""}}) {
+    d().RenameUnit(typed);
+    EXPECT_EQ(current().name, stored);
+    EXPECT_EQ(d().view.nameText, stored);
+    EXPECT_EQ(d().found[d().selected].caption, stored);
+    EXPECT_EQ(ports.writes.back(), MakeSetName(4, stored)) << typed;
+  }
 }
 
 TEST_F(DiscoveryTest, SearchButtonTakesTheLowestPresentPort) {

@@ -124,6 +124,10 @@ TEST(GraphPageRules, InputNamesAreUpperCaseAndEightCharacters) {
   EXPECT_FALSE(CommitInputName("input a", "INPUT A").changed);
   EXPECT_FALSE(CommitInputName("Input abc", "INPUT AB").changed);  // only 8 characters count
   EXPECT_EQ(CommitInputName("mix-2", "X").name, "MIX-2");
+  // In the unit's characters, cut by characters: no "?" and no half character.
+  EXPECT_EQ(CommitInputName("über bass", "X").name, "UBER BAS");
+  EXPECT_EQ(CommitInputName("ïnput a", "INPUT A").changed, false);
+  EXPECT_EQ(CommitInputName("€ 1234567", "X").name, " 1234567");
 }
 
 }  // namespace

@@ -64,6 +64,17 @@ TEST_F(PresetFlowsTest, StoringNamesLocksAndMarksTheSlot) {
   EXPECT_TRUE(editor.presets().CurrentPresetLocked);
 }
 
+TEST_F(PresetFlowsTest, NamesAreStoredInTheUnitsCharacters) {
+  // Eight characters, not eight bytes; marked letters upper-cased as plain letters.
+  for (const auto& [typed, stored] : std::vector<std::pair<std::string, std::string>>{
+           {"grüße", "GRUSSE  "}, {"ïïïïïïïïïï", "IIIIIIII"}, {"€ bass", " BASS   "}}) {
+    ui.Answer(MsgResult::Yes);
+    ASSERT_TRUE(Store(kCardBank, 2, typed)) << typed;
+    EXPECT_EQ(editor.presets().PresetNames[kCardBank].TextAt(2), stored);
+    EXPECT_EQ(NameText(editor.presets().CurrentPresetName), stored);
+  }
+}
+
 TEST_F(PresetFlowsTest, LockedAndUsedSlotsAskFirstAndNoKeepsThem) {
   struct Case {
     int bank;
@@ -171,7 +182,8 @@ TEST_F(PresetFlowsTest, RecallRefusesEmptyAndLockedAndAsksAfterAnEdit) {
   ui.Answer(MsgResult::No);
   flows.RecallItemClicked(kCardBank, 0);
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Recall Card Preset : 1 : B       \nwithout storing current preset ?");
+  EXPECT_EQ(ui.boxes[0].text,
+            "Recall Card Preset : 1 : B       \nwithout storing current preset ?");
   EXPECT_EQ(editor.model().Ctrl(7, 2).value, 10);
   ui.Answer(MsgResult::Yes);
   flows.RecallItemClicked(kCardBank, 0);

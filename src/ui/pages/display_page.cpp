@@ -18,6 +18,7 @@
 #include "ui/main_window.h"
 #include "ui/named.h"
 #include "ui/pages/pages.h"
+#include "ui/widgets/unit_text_validator.h"
 #include "window/graph_page_rules.h"
 
 namespace korvan {
@@ -102,6 +103,7 @@ DisplayPage::DisplayPage(PageContext& context)
     const int y = 70 + 22 * i;
     AddCaption(this, QString::fromLatin1(captions[i]), 4, y + 3, 38);
     auto* f = Named(new NameEdit(this), fieldNames[i], QString::fromLatin1(captions[i]));
+    new UnitTextValidator(f);
     f->setText(QString::fromLatin1(initial[i]));
     f->setGeometry(42, y, 72, 20);
     connect(f, &QLineEdit::editingFinished, this, [this, i] { CommitName(i); });
@@ -150,7 +152,7 @@ void DisplayPage::RefreshDisplay() {
 
 void DisplayPage::CommitName(int input) {
   NameEdit* f = names_[input];
-  const NameCommit c = CommitInputNameEdit(ctx.editor, input, f->text().toLatin1().toStdString());
+  const NameCommit c = CommitInputNameEdit(ctx.editor, input, f->text().toStdString());
   f->setText(QString::fromLatin1(c.name.c_str()));
   f->Remember();
   if (f->hasFocus()) f->selectAll();
