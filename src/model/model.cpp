@@ -14,6 +14,12 @@ Model::Model(ModelHost* host) : host_(host) {
   for (int i = 0; i < kOutputCount; ++i)
     modules_[kFirstOutputModix + i] = std::make_unique<MOut>(i);
   modules_[kMiscModix] = std::make_unique<MDiv>();
+  // The links the start-up values ask for hold from the first edit, not only once their
+  // controls change.
+  LinkInputs(*this);
+  LinkOutputs(*this);
+  LinkDelays(*this);
+  LinkCrossovers(*this);
 }
 
 MCtrl* Model::Find(int modix, int mcix) {
@@ -110,7 +116,10 @@ void Model::LinkControls(MCtrl& first, std::span<MCtrl* const> others) {
       if (j != k) o.partners[slot++] = others[j];
     while (slot < 3) o.partners[slot++] = nullptr;
   }
-  for (size_t k = 0; k < n; ++k) SetFromPartner(*others[k], first.value);
+  // A partner that already holds the master's value has nothing to show or send (the links of
+  // the start-up values are made before anyone listens).
+  for (size_t k = 0; k < n; ++k)
+    if (others[k]->value != first.value) SetFromPartner(*others[k], first.value);
 }
 
 void Model::UnlinkControl(MCtrl& c) { c.partners[0] = c.partners[1] = c.partners[2] = nullptr; }

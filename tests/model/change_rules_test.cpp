@@ -40,6 +40,7 @@ TEST_F(RulesTest, SetupAndMiscSelectControlsNeverBecomeTheSelection) {
 }
 
 TEST_F(RulesTest, InputLinkCopiesMasterExceptMuteAndSelection) {
+  Edit(SetupCtrl(mc::InStereoLink), 0);  // from inputs apart
   host.acceptSends = true;
   Set(C(InA, mc::Level), 200);
   Set(C(InA, mc::Mute), 1);
@@ -78,6 +79,7 @@ TEST_F(RulesTest, InputLinkCopiesMasterExceptMuteAndSelection) {
 }
 
 TEST_F(RulesTest, LinkModulesRefusesGroupsThatAreNotOneKindOfChannel) {
+  Edit(SetupCtrl(mc::InStereoLink), 0);  // from inputs apart
   Set(C(InA, mc::Level), 200);
   struct Case {
     int first;
@@ -179,6 +181,19 @@ TEST_F(RulesTest, CrossoverLinkMovesTheAdjoiningEdgeOfTheNextOutput) {
       }
     }
   }
+}
+
+// The links the start-up values switch on ("Link", "In Stereo Link" A+B) hold from the first
+// edit, before any of their controls has changed.
+TEST_F(RulesTest, StartUpLinksHoldFromTheFirstEdit) {
+  ASSERT_EQ(V(kSetupModix, mc::XOverLink), 1);
+  ASSERT_EQ(V(kSetupModix, mc::InStereoLink), 1);
+  const int hp2 = V(Out(2), mc::HPFreq), lp1 = V(Out(1), mc::LPFreq);
+  Edit(C(Out(1), mc::LPFreq), lp1 + 10);
+  EXPECT_EQ(V(Out(2), mc::HPFreq), hp2 + 10);
+  Edit(C(InA, mc::DynAttack), V(InA, mc::DynAttack) + 3);
+  EXPECT_EQ(V(InB, mc::DynAttack), V(InA, mc::DynAttack));
+  EXPECT_NE(V(InC, mc::DynAttack), V(InA, mc::DynAttack));
 }
 
 TEST_F(RulesTest, CrossoverRingAndStereoLinkTogetherKeepBothSidesInStep) {
