@@ -1,6 +1,9 @@
 #include "ui/edit_menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -74,6 +77,8 @@ EditMenu::EditMenu(MainWindow& window, QtUi& ui) : QObject(&window), window_(win
   connect(compareAB_, &QPushButton::clicked, this, doSwitch);
   connect(switchAB_, &QAction::triggered, this, doSwitch);
   ShowSide();
+  for (QLineEdit* field : window_.findChildren<QLineEdit*>()) WatchCommits(field);
+  qApp->installEventFilter(this);
 
   ui_.targets.showDifferences = [this](const std::string& title,
                                        const std::vector<DifferenceRow>& rows) {
@@ -101,6 +106,37 @@ void EditMenu::ShowSide() {
 
 EditMenu* InstallEditing(MainWindow& window, QtUi& ui) {
   return new EditMenu(window, ui);
+}
+
+void EditMenu::WatchCommits(QLineEdit* field) {
+  if (field->property("korvanCommitWatched").toBool()) return;
+  field->setProperty("korvanCommitWatched", true);
+  // Connected after the field's own commit, so this runs once the value is in the model.
+  connect(field, &QLineEdit::editingFinished, this, [this, field] {
+    window_.editor().history().Settle();
+    field->setModified(false);
+  });
+}
+
+bool EditMenu::IsHistoryKey(const QKeyEvent& key) const {
+  const QKeySequence pressed(key.keyCombination());
+  if (undo_->shortcuts().contains(pressed) || redo_->shortcuts().contains(pressed)) return true;
+  return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo);
+}
+
+bool EditMenu::eventFilter(QObject* watched, QEvent* event) {
+  auto* field = qobject_cast<QLineEdit*>(watched);
+  if (!field || field->window() != &window_) return QObject::eventFilter(watched, event);
+  if (event->type() == QEvent::FocusIn) {
+    WatchCommits(field);
+  } else if (event->type() == QEvent::ShortcutOverride && !field->isModified() &&
+             IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
+    // Nothing typed since the last commit: the field's own undo would take nothing back, the
+    // window's takes back the committed value.
+    event->ignore();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace korvan

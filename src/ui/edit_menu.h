@@ -5,6 +5,8 @@
 #include <QObject>
 
 class QAction;
+class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 
 namespace korvan {
@@ -29,8 +31,15 @@ class EditMenu : public QObject {
   // The captions and enabled states as the history stands.
   void Refresh();
 
+ protected:
+  // Typed fields of the window: a committed value is its own step, and once committed the
+  // field leaves Undo and Redo to the window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowSide();
+  void WatchCommits(QLineEdit* field);
+  bool IsHistoryKey(const QKeyEvent& key) const;
 
   MainWindow& window_;
   QtUi& ui_;

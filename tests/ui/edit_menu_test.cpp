@@ -15,12 +15,12 @@
 #include "core/map_settings.h"
 #include "editor/editor.h"
 #include "model/control_ids.h"
+#include "page_fixture.h"
+#include "support/temp_dir.h"
 #include "ui/compare_window.h"
 #include "ui/diff_view.h"
 #include "ui/main_window.h"
 #include "ui/qt_ui.h"
-#include "page_fixture.h"
-#include "support/temp_dir.h"
 
 namespace korvan::test {
 namespace {
@@ -73,6 +73,34 @@ TEST_F(EditMenuTest, UndoAndRedoNameTheStepAndKeepTheirShortcuts) {
   redo->trigger();
   Drain();
   EXPECT_EQ(C(7, mc::Level).value, 200);
+}
+
+// Each typed value is its own step, and Ctrl+Z right after a commit, the focus still in the
+// field, takes back the committed value (not the field's typing).
+TEST_F(EditMenuTest, CtrlZInACommittedFieldUndoesEachTypedValue) {
+  window.show();
+  QApplication::setActiveWindow(&window);
+  auto* box = Find<QLineEdit>("OutEdit6");
+  Type(box, QStringLiteral("3"));
+  Type(box, QStringLiteral("4"));  // 200 ms later on the clock
+  ASSERT_EQ(C(10, mc::Level).value, 190);
+  ASSERT_TRUE(box->hasFocus());
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  Drain();
+  EXPECT_EQ(C(10, mc::Level).value, 180);
+  EXPECT_EQ(box->text(), QStringLiteral("3 dB"));
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  Drain();
+  EXPECT_EQ(C(10, mc::Level).value, mc::kZeroDbGain);
+  QTest::keyClick(box, Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+  Drain();
+  EXPECT_EQ(C(10, mc::Level).value, 180);
+
+  // Typing not yet committed is the field's own to undo.
+  QTest::keyClicks(box, QStringLiteral("7"));
+  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), QStringLiteral("3 dB"));
+  EXPECT_EQ(C(10, mc::Level).value, 180);
 }
 
 TEST_F(EditMenuTest, CompareABSwitchesTheStateHeardAndSaysWhich) {
