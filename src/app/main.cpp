@@ -11,7 +11,6 @@
 #include "editor/editor.h"
 #include "link/posix_port.h"
 #include "transfer/backup_store.h"
-#include "transfer/file_kind.h"
 #include "ui/main_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
@@ -28,40 +27,66 @@ QString XdgFolder(const char* variable, const char* fallback) {
 // Opens the file as the File menu would: a set as "Load Set", a bank as "Load Internal Presets".
 void OpenFromCommandLine(korvan::Editor& editor, korvan::QtUi& ui, const std::string& path) {
   // The file was asked for by name: it is opened without the differences window.
-  ui.fileAnswer = [path](bool, const std::string&) { return path; };
   ui.diffAnswer = [](const std::string&, const std::vector<korvan::DifferenceRow>&) {
     return std::optional<bool>(true);
   };
-  if (korvan::FileKindOf(path) == korvan::kFileBank)
-    editor.files().LoadInternalPresets();
-  else
-    editor.files().LoadSet();
-  ui.fileAnswer = nullptr;
+  editor.files().LoadNamed(path);
   ui.diffAnswer = nullptr;
+}
+
+// The program's options; --help and --version come with them.
+void DescribeOptions(QCommandLineParser& cli) {
+  cli.setApplicationDescription(QStringLiteral("Korvan Remote: the editor for Korvan units."));
+  cli.addHelpOption();
+  cli.addVersionOption();
+  cli.addOption(
+      {QStringLiteral("settings"), QStringLiteral("The settings file."), QStringLiteral("FILE")});
+  cli.addOption({QStringLiteral("log-dir"),
+                 QStringLiteral("The folder of the diagnostic log test.txt."),
+                 QStringLiteral("DIR")});
+  cli.addPositionalArgument(QStringLiteral("FILE"),
+                            QStringLiteral("A set (.xpc) or bank (.kvn) to open."),
+                            QStringLiteral("[FILE]"));
+}
+
+void DescribeProgram() {
+  QCoreApplication::setApplicationName(QStringLiteral("korvan-remote"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
+}
+
+// --help and --version answer without a display: they are handled before the window system is
+// asked for one, and end the program.
+void AnswerWithoutDisplay(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray a(argv[i]);
+    if (a == "--") return;
+    if (a == "-h" || a == "--help" || a == "-?" || a == "--help-all" || a == "-v" ||
+        a == "--version") {
+      QCoreApplication core(argc, argv);
+      DescribeProgram();
+      QCommandLineParser cli;
+      DescribeOptions(cli);
+      // The window system's own options (-platform ...) are not known here: only these two count.
+      cli.parse(QCoreApplication::arguments());
+      if (cli.isSet(QStringLiteral("version"))) cli.showVersion();
+      cli.showHelp();
+    }
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  AnswerWithoutDisplay(argc, argv);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("korvan-remote"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Korvan Remote"));
-  QApplication::setApplicationVersion(QStringLiteral(KORVAN_VERSION));
+  DescribeProgram();
+  // No display name: the window system would append it to every caption.
   QGuiApplication::setDesktopFileName(QStringLiteral("korvan-remote"));
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setQuitOnLastWindowClosed(false);
 
   QCommandLineParser cli;
-  cli.setApplicationDescription(QStringLiteral("Korvan Remote: the editor for Korvan units."));
-  cli.addHelpOption();
-  cli.addVersionOption();
-  cli.addOption({QStringLiteral("settings"), QStringLiteral("The settings file."),
-                 QStringLiteral("FILE")});
-  cli.addOption({QStringLiteral("log-dir"),
-                 QStringLiteral("The folder of the diagnostic log test.txt."),
-                 QStringLiteral("DIR")});
-  cli.addPositionalArgument(QStringLiteral("FILE"),
-                            QStringLiteral("A set (.xpc) or bank (.kvn) to open."), QStringLiteral("[FILE]"));
+  DescribeOptions(cli);
   cli.process(app);
 
   const QString settingsPath =

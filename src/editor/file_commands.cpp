@@ -47,6 +47,11 @@ bool FileCommands::Load(std::unique_ptr<Filer>& filer, int fileType, unsigned un
   }
   Filer& f = *filer;
   if (!ChooseFileToLoad(f, title)) return false;
+  return LoadChosen(f, unpackMedium);
+}
+
+bool FileCommands::LoadChosen(Filer& f, unsigned unpackMedium) {
+  const int fileType = f.fileType;
   // The medium is the disk for reading, whatever the last unpack left in it.
   f.medium = kMediumDisk;
   f.Load();
@@ -99,6 +104,26 @@ bool FileCommands::LoadInternalPresets() {
 }
 bool FileCommands::LoadCardPresets() {
   return Load(loadCard_, kFileBank, kMediumDisk, "Load Card Preset ..");
+}
+
+bool FileCommands::LoadNamed(const std::string& path) {
+  const int kind = FileKindOf(path);
+  if (kind != kFileSet && kind != kFileBank) {
+    // Neither a set nor a bank: the file error box says so, nothing is read.
+    Filer f(editor_.chunks(), editor_.ui(), editor_.texter());
+    f.fileName = path;
+    f.error = kFilerIllegalData;
+    f.ReportError(false);
+    return false;
+  }
+  std::unique_ptr<Filer>& filer = kind == kFileSet ? loadSet_ : loadInternal_;
+  if (!filer) {
+    filer = std::make_unique<Filer>(editor_.chunks(), editor_.ui(), editor_.texter());
+    filer->fileType = kind;
+  }
+  filer->fileName = path;
+  filer->error = 0;
+  return LoadChosen(*filer, kind == kFileSet ? kMediumDisk : kMediumSerial);
 }
 
 bool FileCommands::SaveSet() {

@@ -4,6 +4,7 @@
 // Every command returns true when it loaded or saved something without an error.
 
 #include <memory>
+#include <string>
 
 #include "transfer/filer.h"
 
@@ -27,14 +28,17 @@ class FileCommands {
   bool SaveInternalPresetsAs();
   bool SaveCardPresets();
   bool SaveCardPresetsAs();
+  // A file named on the command line, read as the kind its name says without a dialog: a set as
+  // Load Set, a bank as Load Internal Presets. Any other name gets the file error box.
+  bool LoadNamed(const std::string& path);
 
   Filer& setSaver() { return saveSet_; }
   Filer& internalSaver() { return saveInternal_; }
   Filer& cardSaver() { return saveCard_; }
 
  private:
-  bool Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium,
-            const char* title);
+  bool Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium, const char* title);
+  bool LoadChosen(Filer& filer, unsigned unpackMedium);
   bool Save(Filer& filer, unsigned packMedium);
   // Asks for a file to load; false (silently) on cancel or a name of another kind.
   bool ChooseFileToLoad(Filer& filer, const char* title);

@@ -1,5 +1,6 @@
 #include "transfer/file_kind.h"
 
+#include <sys/stat.h>
 #include <cctype>
 #include <string>
 
@@ -33,6 +34,38 @@ FileDialogSpec FileDialogOf(int fileType, std::string title, std::string fileNam
                             std::string folder) {
   return FileDialogSpec{std::move(title), FileFilter(fileType), DefaultExtension(fileType),
                         std::move(fileName), std::move(folder)};
+}
+
+const char* FileKindName(int fileType) {
+  switch (fileType) {
+    case kFileBank:
+      return "preset bank";
+    case kFileSet:
+      return "set";
+    case kFileProgram:
+      return "program image";
+  }
+  return "file";
+}
+
+std::string SaveNameOfKind(Ui& ui, int fileType, const std::string& name) {
+  const int kind = FileKindOf(name);
+  if (kind == fileType) return name;
+  std::string ext = DefaultExtension(fileType);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (kind >= 0) {
+    ui.MessageBox(name + "\nis a " + FileKindName(kind) + "'s name: nothing was saved.\n\nA " +
+                      FileKindName(fileType) + " is saved under a name ending in ." + ext + ".",
+                  MsgIcon::Warning, MsgButtons::Ok);
+    return {};
+  }
+  const std::string named = name + "." + ext;
+  struct stat st {};
+  if (lstat(named.c_str(), &st) == 0 &&
+      ui.MessageBox(named + " already exists.\nDo you want to replace it?", MsgIcon::Warning,
+                    MsgButtons::YesNo) != MsgResult::Yes)
+    return {};
+  return named;
 }
 
 std::string FolderOf(const std::string& fileName) {

@@ -24,6 +24,13 @@ const char* DefaultExtension(int fileType);
 // folder).
 FileDialogSpec FileDialogOf(int fileType, std::string title, std::string fileName,
                             std::string folder = {});
+// What a kind is called in messages: "preset bank", "set", "program image".
+const char* FileKindName(int fileType);
+// The name a file of fileType chosen as name is saved under: name itself when its kind is
+// fileType; name with the kind's extension added when it has no kind (asking before that
+// replaces an existing file); "" (nothing to write) after a sentence when name is another kind's
+// or the user would not replace the file.
+std::string SaveNameOfKind(Ui& ui, int fileType, const std::string& name);
 // The folder part of a file name ("" when it has none).
 std::string FolderOf(const std::string& fileName);
 

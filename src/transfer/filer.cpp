@@ -75,6 +75,9 @@ void Filer::StoreFile() {
   if (fileName.empty()) {
     fileName = ui_.AskSaveFile(FileDialogOf(fileType, dialogTitle, {}, dialogFolder));
     if (fileName.empty()) return;  // cancelled: nothing written, no error
+    // A file is read back as the kind its name says: the name must say this kind.
+    fileName = SaveNameOfKind(ui_, fileType, fileName);
+    if (fileName.empty()) return;
   }
   if (size > buffer.size()) {
     error = kFilerDiskFull;

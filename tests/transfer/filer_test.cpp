@@ -158,5 +158,62 @@ TEST_F(FilerTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(FilesIn(Dir()), 1u);
 }
 
+// A saved file is named as its kind, so that loading it reads it as what it is.
+TEST_F(FilerTest, SavedNamesSayTheKindTheyHold) {
+  struct Case {
+    std::function<bool()> save;
+    std::string chosen;
+    std::string written;  // "" when nothing may be written
+  } cases[] = {
+      {[&] { return editor.files().SaveSetAs(); }, "show.kvn", ""},
+      {[&] { return editor.files().SaveInternalPresetsAs(); }, "bank.xpc", ""},
+      {[&] { return editor.files().SaveCardPresetsAs(); }, "fw.bin", ""},
+      {[&] { return editor.files().SaveSetAs(); }, "NOEXT", "NOEXT.xpc"},
+      {[&] { return editor.files().SaveSetAs(); }, "set.xpc.bak", "set.xpc.bak.xpc"},
+      {[&] { return editor.files().SaveInternalPresetsAs(); }, "Bank.KVN", "Bank.KVN"},
+  };
+  for (const Case& c : cases) {
+    ui.Clear();
+    ui.fileNames.push_back(Path(c.chosen));
+    EXPECT_EQ(c.save(), !c.written.empty()) << c.chosen;
+    EXPECT_FALSE(std::filesystem::exists(Path(c.chosen)) && c.written != c.chosen) << c.chosen;
+    if (c.written.empty()) {
+      ASSERT_EQ(ui.boxes.size(), 1u) << c.chosen;  // a sentence says why
+      EXPECT_NE(ui.boxes[0].text.find("nothing was saved"), std::string::npos);
+    } else {
+      EXPECT_TRUE(ui.boxes.empty()) << c.chosen;
+      EXPECT_TRUE(std::filesystem::exists(Path(c.written))) << c.written;
+    }
+  }
+  // An added extension does not replace a file of that name unasked.
+  WriteFile(Path("keep.xpc"), "old");
+  ui.Clear();
+  ui.fileNames.push_back(Path("keep"));
+  ui.Answer(MsgResult::No);
+  EXPECT_FALSE(editor.files().SaveSetAs());
+  EXPECT_EQ(FileBytes(Path("keep.xpc")).size(), 3u);
+}
+
+// A file named on the command line is read as its name says; any other name gets the error box.
+TEST_F(FilerTest, NamedFilesLoadAsTheirKindOrShowTheErrorBox) {
+  ui.fileNames.push_back(Path("show.xpc"));
+  ASSERT_TRUE(editor.files().SaveSetAs());
+  ui.fileNames.push_back(Path("bank.kvn"));
+  ASSERT_TRUE(editor.files().SaveCardPresetsAs());
+  std::filesystem::copy_file(Path("show.xpc"), Path("NOEXT"));
+  std::filesystem::copy_file(Path("show.xpc"), Path("set.xpc.bak"));
+  ui.Clear();
+  EXPECT_TRUE(editor.files().LoadNamed(Path("show.xpc")));
+  EXPECT_TRUE(editor.files().LoadNamed(Path("bank.kvn")));
+  EXPECT_TRUE(ui.boxes.empty());
+  for (const char* name : {"NOEXT", "set.xpc.bak", "missing.xpc"}) {
+    ui.Clear();
+    EXPECT_FALSE(editor.files().LoadNamed(Path(name))) << name;
+    ASSERT_EQ(ui.boxes.size(), 1u) << name;
+    EXPECT_EQ(ui.boxes[0].text.rfind(Path(name) + "\nFile error:", 0), 0u) << ui.boxes[0].text;
+    EXPECT_EQ(ui.boxes[0].icon, MsgIcon::Error);
+  }
+}
+
 }  // namespace
 }  // namespace korvan::test
