@@ -21,6 +21,7 @@
 
 #include "editor/editor.h"
 #include "model/control_ids.h"
+#include "ui/accessible_widgets.h"
 #include "ui/backups_window.h"
 #include "ui/channel_strip.h"
 #include "ui/connect_window.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
       settings_(settings),
       ctx_{editor, editor.BuildScreens(), *this, SystemNumberFormat(), 0, 0, 0, {}} {
   setObjectName(QStringLiteral("Form1"));
+  InstallAccessibleInterfaces();
   setWindowTitle(QStringLiteral("Korvan Remote: Stand Alone Mode"));
   ui_.SetParentWindow(this);
 
@@ -197,15 +199,19 @@ void MainWindow::BuildPages(QWidget* client) {
   edited_->setGeometry(8, 180, 80, 18);
   edited_->setVisible(false);
 
-  // Ten tabs in two rows below the page, all visible at once.
+  // Ten tabs in two rows below the page, all visible at once; a screen reader sees them as one
+  // page tab list.
   tabs_ = new QButtonGroup(this);
   tabs_->setExclusive(true);
   const int w = kPageArea.width() / 5;
+  auto* tabRows = new QWidget(client);
+  tabRows->setObjectName(QStringLiteral("PageTabs"));
+  tabRows->setGeometry(kPageArea.left(), kTabTop, 5 * w, 40);
   for (int i = 0; i < kPageCount; ++i) {
-    auto* tab = new QPushButton(QString::fromUtf8(kPageCaptions[i]), client);
+    auto* tab = new QPushButton(QString::fromUtf8(kPageCaptions[i]), tabRows);
     tab->setCheckable(true);
     tab->setFocusPolicy(Qt::TabFocus);
-    tab->setGeometry(kPageArea.left() + (i % 5) * w, kTabTop + (i / 5) * 20, w, 20);
+    tab->setGeometry((i % 5) * w, (i / 5) * 20, w, 20);
     tab->setStyleSheet(QStringLiteral(
         "QPushButton { border: 1px solid palette(mid); border-top: none; padding: 0 2px;"
         " background: palette(button); }"

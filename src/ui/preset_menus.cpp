@@ -148,6 +148,7 @@ void PresetMenus::Fill(QMenu* menu, bool store, int bank) {
   static const char* kNames[2][2] = {{"RecallFromInt", "RecallFromCard"},
                                      {"StoreToInt", "StoreToCard"}};
   auto* grid = new PresetGrid(menu);
+  grid->setObjectName(QStringLiteral("PresetGrid"));  // its items are the menu's, for a reader
   for (int s = 0; s < kPresetsPerBank; ++s) {
     auto* a = new QAction(menu);
     a->setObjectName(QString::fromLatin1(kNames[store][bank]) + QString::number(s + 1));

@@ -4,13 +4,20 @@
 Run inside a D-Bus session on an X display with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 while
 korvan-remote runs. Exit 0 when every control was found and every operation took effect.
 """
+import re
+import subprocess
 import sys
 import time
 
 import pyatspi
 
 NAMES = ["FaderA", "InEditA", "MuteA", "InA", "Fader6", "OutEdit6", "Mute6", "Out6",
-         "MeterA", "Meter1", "TabRouting", "Panel0", "Panel1", "Panel2"]
+         "MeterA", "Meter1", "TabRouting", "Panel0", "Panel1", "Panel2",
+         "Routing1", "BandName", "HPType", "OpMode", "TabXOver"]
+# Labels whose text a reader reads, with the text shown at start ("" where any text will do).
+LABELS = {"stBank": "Internal", "stNr": "1", "stPresetName": "", "Ledited": "Edited !",
+          "stCurConfig": "", "Panel0": "", "Panel1": "", "Panel2": ""}
+CAPTION = "Korvan Remote: Stand Alone Mode"
 
 
 def find_app(timeout=20):
@@ -48,6 +55,19 @@ def wait_for(predicate, timeout=5):
     return predicate()
 
 
+def all_nodes(node, depth=0):
+    if node is None or depth > 40:
+        return
+    yield node
+    for child in node:
+        yield from all_nodes(child, depth + 1)
+
+
+def window_titles():
+    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    return re.findall(r'^\s*0x[0-9a-f]+ "(.*)": \(', out, re.M)
+
+
 def text_of(node):
     t = node.queryText()
     return t.getText(0, t.characterCount)
@@ -76,6 +96,38 @@ def main():
     action.doAction(names.index("Toggle") if "Toggle" in names else 0)
     if not wait_for(lambda: mute.getState().contains(pyatspi.STATE_CHECKED) != before):
         failures.append("MuteA did not toggle")
+    # Status texts are read as text; the name stays the component name.
+    for name, shown in LABELS.items():
+        try:
+            text = text_of(controls[name])
+        except (KeyError, NotImplementedError) as e:
+            failures.append("%s has no text (%s)" % (name, e))
+            continue
+        if shown and text.strip() != shown:
+            failures.append("%s reads %r" % (name, text))
+    # A combo box is found by its name; its item is its text.
+    if text_of(controls["OpMode"]) not in ("Mono", "LMH LMH", "LL MM HH", "LH LH LH"):
+        failures.append("OpMode reads %r" % text_of(controls["OpMode"]))
+    # The page tabs are a page tab list whose tabs switch pages by their action.
+    nodes = list(all_nodes(app))
+    tabs = [n for n in nodes if n.getRole() == pyatspi.ROLE_PAGE_TAB and n.name == "X-Over"]
+    if not tabs or tabs[0].parent.getRole() != pyatspi.ROLE_PAGE_TAB_LIST:
+        failures.append("no page tab X-Over in a page tab list")
+    else:
+        tabs[0].queryAction().doAction(0)
+        page = controls["TabXOver"]
+        if not wait_for(lambda: page.getState().contains(pyatspi.STATE_SHOWING)):
+            failures.append("pressing the X-Over tab did not show its page")
+    # The bank menus' grids: 60 items each, four menus.
+    grids = [n for n in nodes if n.getRole() == pyatspi.ROLE_LIST and n.parent is not None
+             and n.parent.getRole() == pyatspi.ROLE_POPUP_MENU]
+    items = [i for g in grids for i in g if re.match(r"^[1-6]?[0-9]( : .*)?$", i.name or "")]
+    if len(items) != 240:
+        failures.append("%d preset items in the menus, not 240" % len(items))
+    # The desktop title is the caption itself.
+    titles = window_titles()
+    if CAPTION not in titles:
+        failures.append("no window titled %r: %r" % (CAPTION, [t for t in titles if "Korvan" in t]))
     # The meter is a read-only level indicator.
     meter = controls["MeterA"]
     try:
