@@ -33,7 +33,10 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
   if (env.backupFolder) backups_ = std::make_unique<BackupStore>(*env.backupFolder);
   port_.SetTickHandler([this] { parser_.ReceiveTick(); });
   status_.SetOnNoEqBands([this] { QuickSynchronize(); });
-  port_.SetHangUpHandler([this] { recovery_.LineLost("the line hung up"); });
+  port_.SetHangUpHandler([this] {
+    const std::string fault = port_.LineFault();
+    recovery_.LineLost(fault.empty() ? "the line hung up" : fault);
+  });
   replyTimers_.SetOnVuExpiry([this] { recovery_.LineLost("no answer to status requests"); });
   presets_.InitNameLists();
   presets_.InitSnapshots();
@@ -188,8 +191,12 @@ std::string Editor::RedoCaption() const {
   return name.empty() ? "Redo" : "Redo " + name;
 }
 
-bool Editor::Undo() { return TakeBack(true); }
-bool Editor::Redo() { return TakeBack(false); }
+bool Editor::Undo() {
+  return TakeBack(true);
+}
+bool Editor::Redo() {
+  return TakeBack(false);
+}
 
 bool Editor::TakeBack(bool undo) {
   if (undo ? !history_.CanUndo() : !history_.CanRedo()) return false;

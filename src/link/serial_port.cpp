@@ -37,9 +37,13 @@ void SerialPort::ScanPorts(std::vector<std::string>& box) {
 
 bool SerialPort::OpenPort() {
   if (IsOpen()) return true;
-  if (portNumber < 1 || portNumber > kComPortCount) return false;
-  device_ = system_.Open(portNumber);
+  if (portNumber < 1 || portNumber > kComPortCount + static_cast<int>(netLines.size()))
+    return false;
+  device_ = portNumber <= kComPortCount
+                ? system_.Open(portNumber)
+                : system_.OpenLine(netLines[portNumber - kComPortCount - 1].url);
   if (!device_) return false;
+  lineFault_.clear();
   if (device_->WriteWaits())
     writer_ = std::make_unique<PortWriter>(*device_, kRtsHoldMs, kWriteTimeoutMs);
   buffer_ = std::make_unique<ReceiveBuffer>();
@@ -60,6 +64,8 @@ void SerialPort::ClosePort() {
     failedWrites_ += writer_->Failures();
     writer_.reset();
   }
+  lineFault_ = device_->Fault();
+  if (!lineFault_.empty()) log_.Print("%s", lineFault_.c_str());
   {
     std::lock_guard lock(rtsMutex_);
     rtsTimer_->Stop();
@@ -71,6 +77,10 @@ void SerialPort::ClosePort() {
     retiredBuffer_ = std::move(buffer_);
   else
     buffer_.reset();
+}
+
+std::string SerialPort::LineFault() const {
+  return device_ ? device_->Fault() : lineFault_;
 }
 
 void SerialPort::HungUp() {
