@@ -35,6 +35,8 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
   status_.SetOnNoEqBands([this] { QuickSynchronize(); });
   port_.SetHangUpHandler([this] {
     const std::string fault = port_.LineFault();
+    // A network line that failed says why at once, not after the search's time-out.
+    if (!fault.empty()) discovery_.EndSearchSoon();
     recovery_.LineLost(fault.empty() ? "the line hung up" : fault);
   });
   replyTimers_.SetOnVuExpiry([this] { recovery_.LineLost("no answer to status requests"); });

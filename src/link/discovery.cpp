@@ -53,8 +53,20 @@ void Discovery::ScanPorts() {
   view.portBox.clear();
   view.portSelection = -1;
   port_.ScanPorts(view.portBox);
+  ListNetLines();
+}
+
+void Discovery::ListNetLines() {
+  const std::string chosen =
+      view.portSelection >= 0 && view.portSelection < static_cast<int>(view.portBox.size())
+          ? view.portBox[view.portSelection]
+          : std::string();
+  std::erase_if(view.portBox, [](const std::string& e) { return e.rfind("COM ", 0) != 0; });
   // Network lines are not tried here: connecting is the search's business.
   for (const NetLine& line : port_.netLines) view.portBox.push_back(NetLineCaption(line));
+  const auto it = std::find(view.portBox.begin(), view.portBox.end(), chosen);
+  view.portSelection =
+      chosen.empty() || it == view.portBox.end() ? -1 : static_cast<int>(it - view.portBox.begin());
 }
 
 std::string Discovery::PortEntry(int portNumber) const {

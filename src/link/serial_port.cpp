@@ -1,6 +1,7 @@
 #include "link/serial_port.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "link/com_mapping.h"
 
@@ -43,7 +44,6 @@ bool SerialPort::OpenPort() {
                 ? system_.Open(portNumber)
                 : system_.OpenLine(netLines[portNumber - kComPortCount - 1].url);
   if (!device_) return false;
-  lineFault_.clear();
   if (device_->WriteWaits())
     writer_ = std::make_unique<PortWriter>(*device_, kRtsHoldMs, kWriteTimeoutMs);
   buffer_ = std::make_unique<ReceiveBuffer>();
@@ -64,8 +64,10 @@ void SerialPort::ClosePort() {
     failedWrites_ += writer_->Failures();
     writer_.reset();
   }
-  lineFault_ = device_->Fault();
-  if (!lineFault_.empty()) log_.Print("%s", lineFault_.c_str());
+  // A line looked for again fails the same way at each try: said once.
+  std::string fault = device_->Fault();
+  if (!fault.empty() && fault != lineFault_) log_.Print("%s", fault.c_str());
+  lineFault_ = std::move(fault);
   {
     std::lock_guard lock(rtsMutex_);
     rtsTimer_->Stop();

@@ -9,42 +9,13 @@ set -euo pipefail
 tool=$(realpath "$1")
 sim=$(dirname "$tool")/korvan-sim
 source "$(dirname "${BASH_SOURCE[0]}")/sim_harness.bash"
-py=/usr/bin/python3
-[[ -x $py ]] || py=python3
+source "$(dirname "${BASH_SOURCE[0]}")/gateway_harness.bash"
 enter_workdir
-s2npid= fakepid=
-stop_gateway() {
-  if [[ -n $s2npid ]]; then kill "$s2npid" 2>/dev/null || true; wait "$s2npid" 2>/dev/null || true; fi
-  s2npid=
-}
+fakepid=
 trap 'stop_gateway; [[ -n $fakepid ]] && kill $fakepid 2>/dev/null; stop_sim; rm -rf "$work"' EXIT
 mkdir state backups
 fail() { echo "$*" >&2; exit 1; }
 
-# Two free ports on the loopback.
-read -r rfcport rawport < <($py -c '
-import socket
-s = [socket.socket() for _ in range(2)]
-for x in s: x.bind(("127.0.0.1", 0))
-print(*(x.getsockname()[1] for x in s))')
-
-listening() { ss -ltnH "sport = :$1" | grep -q LISTEN; }
-# ser2net in the foreground, both accepters on the simulator's pseudo-terminal.
-start_gateway() {
-  stop_gateway
-  cat >ser2net.yaml <<EOF
-connection: &rfc
-  accepter: telnet(rfc2217),tcp,127.0.0.1,$rfcport
-  connector: serialdev,$port,38400n81,local
-connection: &raw
-  accepter: tcp,127.0.0.1,$rawport
-  connector: serialdev,$port,38400n81,local
-EOF
-  ser2net -n -u -c ser2net.yaml >ser2net.out 2>&1 &
-  s2npid=$!
-  for _ in $(seq 50); do listening "$rfcport" && listening "$rawport" && return; sleep 0.1; done
-  fail "ser2net did not listen: $(cat ser2net.out)"
-}
 rfc=rfc2217://127.0.0.1:$rfcport
 raw=tcp://127.0.0.1:$rawport
 
@@ -64,10 +35,10 @@ start_gateway
 
 # The search through either kind of gateway, and through a COM number naming one.
 for url in "$rfc" "$raw"; do
-  "$tool" scan --port "$url" >out
+  "$tool" scan --port "$url" --device 1 >out
   grep -qP '^device\t1\tKORVAN SIM +\tV 1\.16\tDEV0074M00C01$' out || fail "scan $url: $(cat out)"
 done
-KORVAN_COM5=$rfc "$tool" scan --port COM5 | grep -q 'KORVAN SIM' || fail "COM5 as a network line"
+KORVAN_COM5=$rfc "$tool" scan --port COM5 --device 1 | grep -q 'KORVAN SIM' || fail "COM5 as a network line"
 
 # Pull, push and pull back each data set over RFC 2217, byte for byte with the unit's memory.
 "$tool" edit -o mine.xpc 7:2=120 8:4=1 >/dev/null
@@ -86,7 +57,7 @@ done
 cmp mine.kvn raw.kvn || fail "raw pull differs"
 
 # A firmware update with every byte value in it (0xFF escaped on the way).
-$py -c 'import sys; sys.stdout.buffer.write(bytes(range(256)) * 40)' >fw.bin
+python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(256)) * 40)' >fw.bin
 "$tool" update --port "$rfc" --device 1 fw.bin --yes --no-backup 2>update.err
 stored fw.bin state/unit1-firmware.bin || fail "firmware differs"
 grep -qx 'Please Restart the Korvan' update.err
@@ -122,7 +93,7 @@ grep -qx "korvan-tool scan: 127.0.0.1:$rfcport refused the connection." err || f
 
 # Fake gateways: one whose queue is full (the connection is never answered), one that answers
 # the line settings with 9600 baud.
-$py - "$rfcport" "$rawport" >fake.out <<'EOF' &
+python3 - "$rfcport" "$rawport" >fake.out <<'EOF' &
 import socket, sys, threading, time
 silent = socket.socket()
 silent.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
