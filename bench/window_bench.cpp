@@ -3,28 +3,31 @@
 //   window's first paint has run, and the process's resident memory after it;
 // - fader edit to frame on the wire: a fader moved in the window of a linked editor until the
 //   parameter-change frame carrying it has arrived at the other end of its pseudo-terminal (the
-//   main timer sends every 120 ms, so the median is about half a tick).
+//   main timer sends every 120 ms, so the median is about half a tick); with argument 1 the
+//   same through ser2net on the loopback (an RFC 2217 network line in front of the
+//   pseudo-terminal).
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QSlider>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSlider>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/map_settings.h"
 #include "editor/editor.h"
 #include "link/posix_port.h"
+#include "support/gateway_process.h"
 #include "ui/main_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
@@ -73,19 +76,34 @@ void FaderEditToWire(benchmark::State& state) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }
+  std::string line = ::ptsname(master);
+  test::GatewayProcess gateway(line);
+  if (state.range(0) == 1) {
+    if (!gateway.Start()) {
+      state.SkipWithError("ser2net did not start");
+      return;
+    }
+    line = gateway.Url();
+  }
   MapSettings settings;
   QtScheduler scheduler;
   QtUi ui;
   PosixPortSystem ports;
-  ports.Pin(1, ::ptsname(master));
+  ports.Pin(1, line);
   Editor editor(ui, scheduler, {.ports = &ports, .watcher = &scheduler});
   MainWindow window(editor, ui, settings);
   window.show();
   editor.port().portNumber = 1;
   if (!editor.port().OpenPort()) {
-    state.SkipWithError("cannot open the pseudo-terminal");
+    state.SkipWithError("cannot open the line");
     return;
   }
+  // A network line connects with its first frame: that is not the edit's time.
+  editor.sender().SendSearch();
+  QElapsedTimer up;
+  up.start();
+  while (editor.port().Connecting() && up.elapsed() < 5000)
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
   editor.SetRemoteMode(kRemoteLinked);
   auto* fader = window.findChild<QSlider*>(QStringLiteral("Fader4"));
   // The other end of the line reads on its own thread, as a unit would: a write waits until its
@@ -111,7 +129,8 @@ void FaderEditToWire(benchmark::State& state) {
     position = position == 150 ? 160 : 150;
     const int step = 300 - position;
     // The frame carries modix 8, mcix 2 and the step's two 7-bit halves.
-    const uint8_t want[4] = {8, 2, static_cast<uint8_t>(step >> 7), static_cast<uint8_t>(step & 0x7F)};
+    const uint8_t want[4] = {8, 2, static_cast<uint8_t>(step >> 7),
+                             static_cast<uint8_t>(step & 0x7F)};
     {
       std::lock_guard<std::mutex> lock(mutex);
       seen.clear();
@@ -152,7 +171,12 @@ void FaderEditToWire(benchmark::State& state) {
   editor.port().ClosePort();
   ::close(master);
 }
-BENCHMARK(FaderEditToWire)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(FaderEditToWire)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 }  // namespace
 }  // namespace korvan

@@ -5,6 +5,8 @@
 #include "editor/data_set_diff.h"
 #include "editor/editor.h"
 #include "editor/firmware_update.h"
+#include "link/com_mapping.h"
+#include "link/net_port.h"
 #include "transfer/transfers.h"
 
 namespace korvan {
@@ -49,6 +51,7 @@ void ConnectDialog::Open(const Settings& settings) {
   Discovery& d = editor_.discovery();
   SerialPort& port = editor_.port();
   port.ClosePort();
+  port.netLines = LoadNetLines(settings);
   d.ScanPorts();
 
   d.linkKind = settings.ReadInt("Communication", "Medium", 0);
@@ -57,7 +60,12 @@ void ConnectDialog::Open(const Settings& settings) {
   view.currentSet = settings.ReadInt("Remote", "DataSet", view.currentSet) != 0;
   view.internalPresets = settings.ReadInt("Remote", "SyncInternPresets", view.internalPresets) != 0;
   view.cardPresets = settings.ReadInt("Remote", "SyncCardPresets", view.cardPresets) != 0;
-  const int comPort = settings.ReadInt("Communication", "ComPort", 0);
+  int comPort = settings.ReadInt("Communication", "ComPort", 0);
+  // A network line used last comes before the COM port kept from before it.
+  const std::string lastNetLine = settings.ReadString(kNetLinesSection, "Chosen", "");
+  for (size_t i = 0; i < port.netLines.size(); ++i)
+    if (!lastNetLine.empty() && port.netLines[i].url == lastNetLine)
+      comPort = kComPortCount + static_cast<int>(i) + 1;
   port.portNumber = comPort;
 
   if (comPort < 1) {
@@ -92,7 +100,16 @@ void ConnectDialog::Close(Settings& settings) {
   editor_.ui().MainCaption(view.mainCaption, view.quickSyncEnabled);
   editor_.SetMainWindowVisible(true);
   settings.WriteInt("Communication", "Medium", 1);
-  settings.WriteInt("Communication", "ComPort", port.openedPort);
+  const bool netLineUsed =
+      port.openedPort > kComPortCount &&
+      port.openedPort <= kComPortCount + static_cast<int>(port.netLines.size());
+  // The COM port key keeps holding a COM port; a network line is kept in its own section.
+  if (!netLineUsed) settings.WriteInt("Communication", "ComPort", port.openedPort);
+  if (!port.netLines.empty() || settings.HasSection(kNetLinesSection)) {
+    SaveNetLines(settings, port.netLines);
+    settings.WriteString(kNetLinesSection, "Chosen",
+                         netLineUsed ? port.netLines[port.openedPort - kComPortCount - 1].url : "");
+  }
   settings.WriteInt("Remote", "InSync", view.stayInSync ? 1 : 0);
   settings.WriteInt("Remote", "Direction", view.toUnit ? 0 : 1);
   settings.WriteInt("Remote", "DataSet", view.currentSet ? 1 : 0);
@@ -104,6 +121,42 @@ void ConnectDialog::Close(Settings& settings) {
   shown_ = false;
   editor_.SetConnectDialogActive(false);
   editor_.texter().SetDialogShown(false);
+}
+
+bool ConnectDialog::AddNetLine(const std::string& name, const std::string& url,
+                               std::string& error) {
+  SerialPort& port = editor_.port();
+  if (!ParseNetUrl(url, error)) return false;
+  if (port.netLines.size() >= static_cast<size_t>(kMaxNetLines)) {
+    error = "No more than " + std::to_string(kMaxNetLines) + " network lines.";
+    return false;
+  }
+  port.netLines.push_back({name.empty() ? url : name, url});
+  Discovery& d = editor_.discovery();
+  d.ListNetLines();
+  d.ChoosePort(kComPortCount + static_cast<int>(port.netLines.size()));
+  editor_.ui().ConnectViewChanged();
+  return true;
+}
+
+bool ConnectDialog::NetLineChosen() const {
+  return editor_.discovery().ChosenPort() > kComPortCount;
+}
+
+bool ConnectDialog::RemoveNetLine() {
+  Discovery& d = editor_.discovery();
+  SerialPort& port = editor_.port();
+  const int n = d.ChosenPort();
+  if (n <= kComPortCount) return false;
+  // The line in use goes with its entry; a line after it moves up a number.
+  if (port.IsOpen() && port.openedPort >= n) port.ClosePort();
+  if (port.openedPort >= n) port.openedPort = 0;
+  if (port.portNumber >= n) port.portNumber = 0;
+  port.netLines.erase(port.netLines.begin() + (n - kComPortCount - 1));
+  d.view.portSelection = -1;
+  d.ListNetLines();
+  editor_.ui().ConnectViewChanged();
+  return true;
 }
 
 int ConnectDialog::NextCode(int mask, int after) {

@@ -50,6 +50,14 @@ class ConnectDialog {
   void Close(Settings& settings);
   bool Shown() const { return shown_; }
 
+  // "Add network line…": the line is listed and chosen (not searched yet). False with a
+  // sentence in error when url is no network line, or the list is full.
+  bool AddNetLine(const std::string& name, const std::string& url, std::string& error);
+  // "Remove": the chosen network line leaves the list; false when no network line is chosen.
+  bool RemoveNetLine();
+  // True when the chosen entry is a network line.
+  bool NetLineChosen() const;
+
   void SetBusy(bool busy);
   bool Busy() const { return busy_; }
 

@@ -33,7 +33,12 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
   if (env.backupFolder) backups_ = std::make_unique<BackupStore>(*env.backupFolder);
   port_.SetTickHandler([this] { parser_.ReceiveTick(); });
   status_.SetOnNoEqBands([this] { QuickSynchronize(); });
-  port_.SetHangUpHandler([this] { recovery_.LineLost("the line hung up"); });
+  port_.SetHangUpHandler([this] {
+    const std::string fault = port_.LineFault();
+    // A network line that failed says why at once, not after the search's time-out.
+    if (!fault.empty()) discovery_.EndSearchSoon();
+    recovery_.LineLost(fault.empty() ? "the line hung up" : fault);
+  });
   replyTimers_.SetOnVuExpiry([this] { recovery_.LineLost("no answer to status requests"); });
   presets_.InitNameLists();
   presets_.InitSnapshots();
@@ -188,8 +193,12 @@ std::string Editor::RedoCaption() const {
   return name.empty() ? "Redo" : "Redo " + name;
 }
 
-bool Editor::Undo() { return TakeBack(true); }
-bool Editor::Redo() { return TakeBack(false); }
+bool Editor::Undo() {
+  return TakeBack(true);
+}
+bool Editor::Redo() {
+  return TakeBack(false);
+}
 
 bool Editor::TakeBack(bool undo) {
   if (undo ? !history_.CanUndo() : !history_.CanRedo()) return false;

@@ -54,10 +54,31 @@ void Discovery::ScanPorts() {
   view.portBox.clear();
   view.portSelection = -1;
   port_.ScanPorts(view.portBox);
+  ListNetLines();
+}
+
+void Discovery::ListNetLines() {
+  const std::string chosen =
+      view.portSelection >= 0 && view.portSelection < static_cast<int>(view.portBox.size())
+          ? view.portBox[view.portSelection]
+          : std::string();
+  std::erase_if(view.portBox, [](const std::string& e) { return e.rfind("COM ", 0) != 0; });
+  // Network lines are not tried here: connecting is the search's business.
+  for (const NetLine& line : port_.netLines) view.portBox.push_back(NetLineCaption(line));
+  const auto it = std::find(view.portBox.begin(), view.portBox.end(), chosen);
+  view.portSelection =
+      chosen.empty() || it == view.portBox.end() ? -1 : static_cast<int>(it - view.portBox.begin());
+}
+
+std::string Discovery::PortEntry(int portNumber) const {
+  if (portNumber > kComPortCount &&
+      portNumber <= kComPortCount + static_cast<int>(port_.netLines.size()))
+    return NetLineCaption(port_.netLines[portNumber - kComPortCount - 1]);
+  return "COM " + std::to_string(portNumber);
 }
 
 bool Discovery::ChoosePort(int portNumber) {
-  const std::string entry = "COM " + std::to_string(portNumber);
+  const std::string entry = PortEntry(portNumber);
   auto it = std::find(view.portBox.begin(), view.portBox.end(), entry);
   if (it == view.portBox.end()) return false;
   view.portSelection = static_cast<int>(it - view.portBox.begin());
@@ -68,6 +89,8 @@ int Discovery::ChosenPort() const {
   if (view.portSelection < 0 || view.portSelection >= static_cast<int>(view.portBox.size()))
     return 0;
   const std::string& entry = view.portBox[view.portSelection];
+  for (size_t i = 0; i < port_.netLines.size(); ++i)
+    if (entry == NetLineCaption(port_.netLines[i])) return kComPortCount + static_cast<int>(i) + 1;
   if (entry.rfind("COM ", 0) != 0) return 0;
   const int n = std::atoi(entry.c_str() + 4);
   return n >= 1 && n <= kComPortCount ? n : 0;
@@ -91,7 +114,9 @@ void Discovery::StartSearch() {
   }
   searchPending = true;
   log_.Print("Searching for Korvan.");
-  ui_.ProgressCaption("Scanning Port COM " + std::to_string(n) + " for KVNs");
+  ui_.ProgressCaption(n <= kComPortCount
+                          ? "Scanning Port COM " + std::to_string(n) + " for KVNs"
+                          : "Scanning " + port_.netLines[n - kComPortCount - 1].name + " for KVNs");
   ui_.ProgressCancelVisible(false);
   ui_.ProgressBarShown(false);
   ui_.ProgressShow();
@@ -123,6 +148,12 @@ void Discovery::OnIdentityReply(std::span<const uint8_t> frame) {
 
 void Discovery::OnSearchTimeout() {
   timeoutTimer_->Stop();
+  // A network line still connecting has not carried the search yet: the answers get their
+  // time once it is up, or its fault ends the search.
+  if (searchPending && port_.Connecting()) {
+    timeoutTimer_->Start(kSearchTimeoutMs);
+    return;
+  }
   ui_.ProgressClose();
   hooks_.SetBusy(false);
   if (!found.empty()) {
@@ -138,8 +169,12 @@ void Discovery::OnSearchTimeout() {
 }
 
 void Discovery::SearchFailed() {
-  const MsgResult r = ui_.MessageBox("Could not connect to Korvan.\nCheck connection.",
-                                     MsgIcon::Error, MsgButtons::AbortRetry);
+  // A network line says why it failed (the name, the gateway, the line settings).
+  const std::string fault = port_.LineFault();
+  const MsgResult r = ui_.MessageBox(
+      fault.empty() ? "Could not connect to Korvan.\nCheck connection."
+                    : "Could not connect to Korvan.\n" + fault + "\nCheck connection.",
+      MsgIcon::Error, MsgButtons::AbortRetry);
   if (r == MsgResult::Retry) {
     // From the event loop, not from here: a port that cannot be opened fails the new search at
     // once, and a user who keeps pressing Retry must not nest one search inside the other.

@@ -28,7 +28,7 @@ struct FoundEntry {
 // What the connect dialog's identity controls show. Discovery tells the Ui (ConnectViewChanged)
 // whenever it or the found list changes.
 struct DiscoveryView {
-  std::vector<std::string> portBox;  // "COM n", sorted as text
+  std::vector<std::string> portBox;  // "COM n", sorted as text, then the network lines
   int portSelection = -1;            // index into portBox; -1 = none chosen
   std::string versionText;           // "Version :"
   std::string nameText;              // "Name :"
@@ -54,7 +54,12 @@ class Discovery {
 
   // The port box: scans COM 1..16 into it (emptied first).
   void ScanPorts();
-  // Chooses the entry "COM n"; false when the box has none.
+  // The network lines listed again after the COM ports (added or removed); the choice stays
+  // unless its line went.
+  void ListNetLines();
+  // The port box's entry of port n: "COM n", or a network line's caption.
+  std::string PortEntry(int portNumber) const;
+  // Chooses the entry of port n; false when the box has none.
   bool ChoosePort(int portNumber);
   // The port number of the chosen entry; 0 = none.
   int ChosenPort() const;
@@ -67,6 +72,10 @@ class Discovery {
   void OnIdentityReply(std::span<const uint8_t> frame);
   // TimeoutTimer expired (also run directly when the port could not be opened for a search).
   void OnSearchTimeout();
+  // The line is gone: a search waiting for answers ends from the event loop, as if timed out.
+  void EndSearchSoon() {
+    if (timeoutTimer_->Running()) timeoutTimer_->Start(0);
+  }
   // Selects entry index; runs OnSelectUnit when it becomes selected.
   void Select(int index);
   void OnSelectUnit(int index);

@@ -1,5 +1,6 @@
 #pragma once
-// The platform side of the serial port: opening "COM n" and the few calls made on an open port.
+// The platform side of the serial port: opening "COM n" (or a line by its name) and the few
+// calls made on an open port.
 // The real one works over POSIX termios; tests use a fake that records the modem-line calls.
 // Write and SetRts may be called from the port's writer thread while the others run on the
 // user-interface thread.
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace korvan {
 
@@ -28,6 +30,10 @@ class PortDevice {
   virtual bool WriteWaits() const { return true; }
   // Raises or lowers RTS. Ports without modem lines ignore it.
   virtual void SetRts(bool raised) = 0;
+  // True while a line that is opened in the background (a network line) is not up yet.
+  virtual bool Connecting() const { return false; }
+  // Why the line failed or went away, as a sentence; "" when it did not or cannot tell.
+  virtual std::string Fault() const { return {}; }
 };
 
 class PortSystem {
@@ -36,6 +42,8 @@ class PortSystem {
   // Opens COM port n (1..16) exclusively and configures it; null when it is absent, held by
   // another program or rejects the line settings (nothing stays open then).
   virtual std::unique_ptr<PortDevice> Open(int portNumber) = 0;
+  // Opens a line by its name (a device path, or a network line's URL); null as Open.
+  virtual std::unique_ptr<PortDevice> OpenLine(const std::string&) { return nullptr; }
 };
 
 // A machine without serial ports: the editor runs stand-alone.

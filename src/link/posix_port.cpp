@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "link/com_mapping.h"
+#include "link/net_port.h"
 
 namespace korvan {
 namespace {
@@ -147,7 +148,15 @@ std::string PosixPortSystem::PathOf(int portNumber) const {
 }
 
 std::unique_ptr<PortDevice> PosixPortSystem::Open(int portNumber) {
-  return PosixPortDevice::Open(PathOf(portNumber));
+  return OpenLine(PathOf(portNumber));
+}
+
+std::unique_ptr<PortDevice> PosixPortSystem::OpenLine(const std::string& name) {
+  if (!IsNetUrl(name)) return PosixPortDevice::Open(name);
+  std::string error;
+  const std::optional<NetAddress> address = ParseNetUrl(name, error);
+  if (!address) return nullptr;
+  return NetPortDevice::Open(*address);
 }
 
 }  // namespace korvan

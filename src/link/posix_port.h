@@ -30,8 +30,10 @@ class PosixPortDevice : public PortDevice {
 
 class PosixPortSystem : public PortSystem {
  public:
-  // COM n opens the path pinned with Pin(n, ...), else the one of the COM mapping.
+  // COM n opens the line pinned with Pin(n, ...), else the one of the COM mapping.
   std::unique_ptr<PortDevice> Open(int portNumber) override;
+  // A device path, or a network line's URL (rfc2217://HOST:PORT, tcp://HOST:PORT).
+  std::unique_ptr<PortDevice> OpenLine(const std::string& name) override;
   void Pin(int portNumber, std::string path) { pinned_[portNumber] = std::move(path); }
   std::string PathOf(int portNumber) const;
 

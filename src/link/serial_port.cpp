@@ -1,6 +1,7 @@
 #include "link/serial_port.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "link/com_mapping.h"
 
@@ -37,8 +38,11 @@ void SerialPort::ScanPorts(std::vector<std::string>& box) {
 
 bool SerialPort::OpenPort() {
   if (IsOpen()) return true;
-  if (portNumber < 1 || portNumber > kComPortCount) return false;
-  device_ = system_.Open(portNumber);
+  if (portNumber < 1 || portNumber > kComPortCount + static_cast<int>(netLines.size()))
+    return false;
+  device_ = portNumber <= kComPortCount
+                ? system_.Open(portNumber)
+                : system_.OpenLine(netLines[portNumber - kComPortCount - 1].url);
   if (!device_) return false;
   if (device_->WriteWaits())
     writer_ = std::make_unique<PortWriter>(*device_, kRtsHoldMs, kWriteTimeoutMs);
@@ -60,6 +64,10 @@ void SerialPort::ClosePort() {
     failedWrites_ += writer_->Failures();
     writer_.reset();
   }
+  // A line looked for again fails the same way at each try: said once.
+  std::string fault = device_->Fault();
+  if (!fault.empty() && fault != lineFault_) log_.Print("%s", fault.c_str());
+  lineFault_ = std::move(fault);
   {
     std::lock_guard lock(rtsMutex_);
     rtsTimer_->Stop();
@@ -71,6 +79,10 @@ void SerialPort::ClosePort() {
     retiredBuffer_ = std::move(buffer_);
   else
     buffer_.reset();
+}
+
+std::string SerialPort::LineFault() const {
+  return device_ ? device_->Fault() : lineFault_;
 }
 
 void SerialPort::HungUp() {

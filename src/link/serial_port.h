@@ -13,6 +13,7 @@
 
 #include "core/fd_watcher.h"
 #include "core/scheduler.h"
+#include "link/net_lines.h"
 #include "link/port_device.h"
 #include "link/port_writer.h"
 #include "link/texter.h"
@@ -41,9 +42,11 @@ class SerialPort {
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
-  int portNumber = 0;        // COM port to use, 1..16; 0 = none chosen
+  int portNumber = 0;        // COM port to use, 1..16, or a network line 17..; 0 = none chosen
   uint32_t presentMask = 0;  // bit n-1: COM n answered a scan
   int openedPort = 0;        // the port last opened with success
+  // The network lines the user named: port numbers kComPortCount + 1, + 2, ... in this order.
+  std::vector<NetLine> netLines;
 
   // Tries COM 1..16; adds "COM n" for each that opens to box (kept sorted as text).
   void ScanPorts(std::vector<std::string>& box);
@@ -56,6 +59,11 @@ class SerialPort {
   void HungUp();
   void SetHangUpHandler(std::function<void()> f) { onHangUp_ = std::move(f); }
   bool IsOpen() const { return device_ != nullptr; }
+  // True while the open line is still being set up (a network line connecting).
+  bool Connecting() const { return device_ && device_->Connecting(); }
+  // Why the line failed or went (a network line's fault sentence), also once it is closed;
+  // "" when it has not, the port was opened again since, or the line does not say.
+  std::string LineFault() const;
 
   // Writes a whole frame with RTS raised; RTS drops 5 ms after the last of back-to-back writes.
   // On a port whose writes wait for the line the frame is queued for the port's writer thread
@@ -104,6 +112,7 @@ class SerialPort {
   std::function<void()> tick_;
   std::function<void()> onHangUp_;
   std::vector<uint8_t> pendingFrame_;
+  std::string lineFault_;
   uint64_t generation_ = 0;
   uint64_t failedWrites_ = 0;  // of closed writers and of writes made by the caller
   int watchedFd_ = -1;

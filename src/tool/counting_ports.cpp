@@ -22,6 +22,8 @@ class CountingDevice : public PortDevice {
   }
   bool WriteWaits() const override { return inner_->WriteWaits(); }
   void SetRts(bool raised) override { inner_->SetRts(raised); }
+  bool Connecting() const override { return inner_->Connecting(); }
+  std::string Fault() const override { return inner_->Fault(); }
 
  private:
   std::unique_ptr<PortDevice> inner_;
@@ -32,7 +34,14 @@ class CountingDevice : public PortDevice {
 }  // namespace
 
 std::unique_ptr<PortDevice> CountingPortSystem::Open(int portNumber) {
-  std::unique_ptr<PortDevice> device = inner_.Open(portNumber);
+  return Counted(inner_.Open(portNumber));
+}
+
+std::unique_ptr<PortDevice> CountingPortSystem::OpenLine(const std::string& name) {
+  return Counted(inner_.OpenLine(name));
+}
+
+std::unique_ptr<PortDevice> CountingPortSystem::Counted(std::unique_ptr<PortDevice> device) {
   if (!device) return nullptr;
   return std::make_unique<CountingDevice>(std::move(device), sent_, received_);
 }

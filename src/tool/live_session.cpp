@@ -48,7 +48,7 @@ bool LiveSession::Link(const std::string& port, int device, std::string& error, 
   ui_.lastBox.clear();
   discovery.StartSearch();
   loop_.RunUntil([&] { return !discovery.SearchTimerRunning() || ui_.lastBox == kLoopModeBox; },
-                 Discovery::kSearchTimeoutMs + 2000);
+                 kSearchBoundMs);
   int chosen = -1;
   bool anyUnit = false;
   for (size_t i = 0; i < discovery.found.size(); ++i) {
@@ -61,7 +61,7 @@ bool LiveSession::Link(const std::string& port, int device, std::string& error, 
     }
   }
   if (chosen < 0 || ui_.lastBox == kLoopModeBox) {
-    if (!editor_->port().IsOpen()) error = PortProblem(path, true);
+    error = LineProblem(editor_->port(), path);
     if (error.empty()) error = SearchFailure(ui_.lastBox, anyUnit, port, device);
     return false;
   }

@@ -14,7 +14,34 @@
 
 namespace korvan::tool {
 
+CLI::Option* AddPortOption(CLI::App* cmd, std::string& port) {
+  return cmd
+      ->add_option("--port", port,
+                   "device path (/dev/ttyUSB0), COMn, or a gateway: rfc2217://HOST:PORT, "
+                   "tcp://HOST:PORT")
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            std::string error;
+            if (IsNetUrl(value)) ParseNetUrl(value, error);
+            return error;
+          },
+          "PORT"));
+}
+
+std::string LineProblem(const SerialPort& port, const std::string& path) {
+  std::string why = port.LineFault();
+  if (why.empty() && !port.IsOpen()) why = PortProblem(path, true);
+  return why;
+}
+
 int ResolvePort(const std::string& port, PosixPortSystem& ports, std::string& error) {
+  if (IsNetUrl(port)) {
+    if (!ParseNetUrl(port, error)) return 0;
+    // Shown and keyed as COM 1, as a device path outside the mapping is.
+    ports.Pin(1, port);
+    return 1;
+  }
   if (port.size() > 3 && (port.compare(0, 3, "COM") == 0 || port.compare(0, 3, "com") == 0)) {
     std::string digits = port.substr(3);
     if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
@@ -49,6 +76,7 @@ int ResolvePort(const std::string& port, PosixPortSystem& ports, std::string& er
 
 std::string PortProblem(const std::string& path, bool tryOpen) {
   if (path.empty()) return "no device path";
+  if (IsNetUrl(path)) return {};  // a network line says itself what went wrong
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return path + " does not exist";

@@ -1,14 +1,30 @@
 #pragma once
-// The PORT argument of the commands that talk to a unit: a device path, or "COMn" (also
-// "COM n") through the program's COM mapping.
+// The PORT argument of the commands that talk to a unit: a device path, "COMn" (also "COM n")
+// through the program's COM mapping, or a network line (rfc2217://HOST:PORT, tcp://HOST:PORT).
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 
+#include "link/discovery.h"
+#include "link/net_port.h"
 #include "link/posix_port.h"
+#include "link/serial_port.h"
 
 namespace korvan::tool {
+
+// --port PORT, required; a network line that is not written as one is a usage error.
+CLI::Option* AddPortOption(CLI::App* cmd, std::string& port);
+
+// How long a search may take on any line, a network line's connecting and set-up included:
+// only a bound that keeps a broken line from hanging the tool.
+inline constexpr int kSearchBoundMs = Discovery::kSearchTimeoutMs +
+                                      NetPortDevice::kConnectTimeoutMs +
+                                      NetPortDevice::kSetupTimeoutMs + 2000;
+
+// Why the search on path found no line to talk to: the line's own fault (a network line's),
+// else what is wrong with the device; "" when the line itself is fine.
+std::string LineProblem(const SerialPort& port, const std::string& path);
 
 // The COM number (1..16) PORT stands for, pinning a device path to a number of ports; 0 with a
 // reason in error when PORT is neither form.

@@ -61,7 +61,7 @@ int RunScan(const ScanOptions& opt) {
   // --device, as soon as that unit has answered.
   loop.RunUntil(
       [&] { return !discovery.SearchTimerRunning() || wanted() || ui.lastBoxText == kLoopModeBox; },
-      Discovery::kSearchTimeoutMs + 2000);
+      kSearchBoundMs);
   // An echoing line: the editor's search shows its box, and what seemed to answer is not listed.
   if (ui.lastBoxText == kLoopModeBox) {
     std::cerr << "korvan-tool scan: " << kLoopModeBox << '\n';
@@ -85,7 +85,7 @@ int RunScan(const ScanOptions& opt) {
   if (printed == 0) {
     bool anyUnit = false;
     for (const FoundEntry& e : discovery.found) anyUnit |= e.record.modelCode != 0;
-    std::string why = editor.port().IsOpen() ? "" : PortProblem(path, true);
+    std::string why = LineProblem(editor.port(), path);
     if (why.empty()) why = SearchFailure(ui.lastBoxText, anyUnit, opt.port, opt.device);
     std::cerr << "korvan-tool scan: " << why << '\n';
     return 1;
@@ -98,7 +98,7 @@ int RunScan(const ScanOptions& opt) {
 void AddScanCommand(CLI::App& app, int& rc) {
   auto opt = std::make_shared<ScanOptions>();
   CLI::App* cmd = app.add_subcommand("scan", "Search a port for Korvan units");
-  cmd->add_option("--port", opt->port, "device path (/dev/ttyUSB0) or COMn")->required();
+  AddPortOption(cmd, opt->port);
   cmd->add_option("--device", opt->device, "only this unit (1..16)")->check(CLI::Range(1, 16));
   cmd->add_option("--settings", opt->settingsPath,
                   "INI file with the last-used unit (read first, the found units written back)");

@@ -101,7 +101,7 @@ int RunSend(const SendOptions& opt) {
 void AddSendCommand(CLI::App& app, int& rc) {
   auto opt = std::make_shared<SendOptions>();
   CLI::App* cmd = app.add_subcommand("send", "Send edits live to a linked unit");
-  cmd->add_option("--port", opt->port, "device path (/dev/ttyUSB0) or COMn")->required();
+  AddPortOption(cmd, opt->port);
   AddLogOption(cmd, opt->logDir);
   cmd->add_option("--device", opt->device, "the unit (1..16)")->check(CLI::Range(1, 16));
   cmd->add_option("EDIT", opt->edits, "MODIX:MCIX=STEP, or SEL:MODIX to press a select button")

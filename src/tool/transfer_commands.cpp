@@ -210,7 +210,7 @@ int RunUpdate(const TransferOptions& o) {
 }
 
 void AddCommon(CLI::App* cmd, TransferOptions& o) {
-  cmd->add_option("--port", o.port, "device path (/dev/ttyUSB0) or COMn")->required();
+  AddPortOption(cmd, o.port);
   cmd->add_option("--device", o.device, "the unit (1..16); go on as soon as it has answered")
       ->check(CLI::Range(1, 16));
   cmd->add_flag("--stats", o.stats, "print 'transfer SENT RECEIVED SECONDS' on stderr");

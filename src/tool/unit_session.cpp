@@ -60,7 +60,7 @@ bool UnitSession::Connect(const std::string& port, int device, std::string& erro
         return !d.SearchTimerRunning() || (device != 0 && wanted()) ||
                ui_.lastBoxText == kLoopModeBox;
       },
-      Discovery::kSearchTimeoutMs + 2000);
+      kSearchBoundMs);
   int pick = -1;
   bool anyUnit = false;
   for (size_t i = 0; i < d.found.size(); ++i) {
@@ -73,10 +73,8 @@ bool UnitSession::Connect(const std::string& port, int device, std::string& erro
   }
   // An echoing line is no line to a unit, whatever answered besides.
   if (pick < 0 || ui_.lastBoxText == kLoopModeBox) {
-    if (!editor_.port().IsOpen()) {
-      error = PortProblem(path, true);
-      if (!error.empty()) return false;
-    }
+    error = LineProblem(editor_.port(), path);
+    if (!error.empty()) return false;
     error = SearchFailure(ui_.lastBoxText, anyUnit, port, device);
     return false;
   }

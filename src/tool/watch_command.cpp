@@ -75,7 +75,7 @@ int RunWatch(const WatchOptions& opt) {
 void AddWatchCommand(CLI::App& app, int& rc) {
   auto opt = std::make_shared<WatchOptions>();
   CLI::App* cmd = app.add_subcommand("watch", "Link to a unit and print its reports and changes");
-  cmd->add_option("--port", opt->port, "device path (/dev/ttyUSB0) or COMn")->required();
+  AddPortOption(cmd, opt->port);
   AddLogOption(cmd, opt->logDir);
   cmd->add_option("--device", opt->device, "the unit (1..16)")->check(CLI::Range(1, 16));
   cmd->add_option("--seconds", opt->seconds, "stop after this long (default: at Ctrl-C)")

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,11 +55,32 @@ W* Hinted(W* w, const char* name, const QString& caption, const char* hint) {
   return Named(w, name, caption.isEmpty() ? h : caption + QStringLiteral(" - ") + h);
 }
 
+// "Add network line…": a name for the line and its URL.
+std::optional<std::pair<std::string, std::string>> AskNetLine(QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("NetLineDialog"));
+  dialog.setWindowTitle(QStringLiteral("Add network line"));
+  auto* form = new QFormLayout(&dialog);
+  auto* name = Named(new QLineEdit(&dialog), "NetLineName", QStringLiteral("Name:"));
+  name->setPlaceholderText(QStringLiteral("Rack left"));
+  auto* url = Named(new QLineEdit(&dialog), "NetLineUrl", QStringLiteral("Address:"));
+  url->setPlaceholderText(QStringLiteral("rfc2217://HOST:PORT or tcp://HOST:PORT"));
+  url->setMinimumWidth(280);
+  form->addRow(QStringLiteral("Name:"), name);
+  form->addRow(QStringLiteral("Address:"), url);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return std::make_pair(name->text().trimmed().toStdString(), url->text().trimmed().toStdString());
+}
+
 }  // namespace
 
 ConnectWindow::ConnectWindow(Editor& editor, QtUi& ui, Settings& settings, QWidget* main)
     : QDialog(main, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint),
+                        Qt::WindowCloseButtonHint),
       editor_(editor),
       ui_(ui),
       settings_(settings),
@@ -95,6 +118,15 @@ void ConnectWindow::Build() {
   search_ = Hinted(new QPushButton(QStringLiteral("Search Korvan's"), this), "ReSearch",
                    QStringLiteral("Search Korvan's"), "Search the Port for Korvan's");
   left->addWidget(search_);
+  auto* netButtons = new QHBoxLayout;
+  addNetLine_ = Hinted(new QPushButton(QStringLiteral("Add network line…"), this), "AddNetLine",
+                       QStringLiteral("Add network line…"),
+                       "A line through an Ethernet-serial gateway (rfc2217:// or tcp://)");
+  removeNetLine_ = Hinted(new QPushButton(QStringLiteral("Remove"), this), "RemoveNetLine",
+                          QStringLiteral("Remove"), "Remove the chosen network line");
+  netButtons->addWidget(addNetLine_);
+  netButtons->addWidget(removeNetLine_);
+  left->addLayout(netButtons);
   left->addWidget(new QLabel(QStringLiteral("Recognized Devices : "), this));
   found_ = Hinted(new QTreeWidget(this), "FoundView", QStringLiteral("Recognized Devices : "),
                   "Select the Korvan to control");
@@ -113,8 +145,8 @@ void ConnectWindow::Build() {
   columns->addLayout(right);
   auto* unit = new QGridLayout;
   right->addLayout(unit);
-  model_ = Hinted(new QLineEdit(this), "ModelBox", QStringLiteral("Version :"),
-                  "The Software Version");
+  model_ =
+      Hinted(new QLineEdit(this), "ModelBox", QStringLiteral("Version :"), "The Software Version");
   model_->setReadOnly(true);
   name_ = Hinted(new QLineEdit(this), "NameBox", QStringLiteral("Name :"), "You can rename it");
   name_->setMaxLength(IdentityRecord::kMaxName);
@@ -175,7 +207,14 @@ void ConnectWindow::Build() {
   status_->setMinimumWidth(200);
   top->addWidget(status_);
 
-  for (QPushButton* b : {search_, syncNow_, update_}) b->setAutoDefault(false);
+  for (QPushButton* b : {search_, syncNow_, update_, addNetLine_, removeNetLine_})
+    b->setAutoDefault(false);
+  askNetLine = [this] { return AskNetLine(this); };
+  connect(addNetLine_, &QPushButton::clicked, this, &ConnectWindow::AddNetLineClicked);
+  connect(removeNetLine_, &QPushButton::clicked, this, [this] {
+    editor_.connect().RemoveNetLine();
+    Refresh();
+  });
 
   connect(portBox_, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (!refreshing_) PortChosen(i);
@@ -249,12 +288,23 @@ void ConnectWindow::closeEvent(QCloseEvent* event) {
   Return();
 }
 
-void ConnectWindow::reject() { Return(); }
+void ConnectWindow::reject() {
+  Return();
+}
 
 void ConnectWindow::PortChosen(int index) {
   Discovery& d = editor_.discovery();
   d.view.portSelection = index;
   d.StartSearch();
+  Refresh();
+}
+
+void ConnectWindow::AddNetLineClicked() {
+  const auto line = askNetLine ? askNetLine() : std::nullopt;
+  if (!line) return;
+  std::string error;
+  if (!editor_.connect().AddNetLine(line->first, line->second, error))
+    ui_.MessageBox(error, MsgIcon::Error, MsgButtons::Ok);
   Refresh();
 }
 
@@ -305,9 +355,11 @@ void ConnectWindow::Refresh() {
   card_->setChecked(v.cardPresets);
   stay_->setChecked(v.stayInSync);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{portBox_, search_, found_, toUnit_, toPc_,
-                                                    current_, internal_, card_, close_})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{portBox_, search_, found_, toUnit_, toPc_, current_,
+                                       internal_, card_, close_, addNetLine_})
     w->setEnabled(idle);
+  removeNetLine_->setEnabled(idle && editor_.connect().NetLineChosen());
   model_->setEnabled(false);
   name_->setEnabled(idle && d.view.nameBoxEnabled);
   chan_->setEnabled(idle && d.view.deviceBoxEnabled);

@@ -5,6 +5,10 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
@@ -38,6 +42,10 @@ class ConnectWindow : public QDialog {
 
   QLabel* statusLine() const { return status_; }
 
+  // What "Add network line…" asks for (name, URL); nullopt when cancelled. A small dialog of
+  // its own unless replaced (tests answer it).
+  std::function<std::optional<std::pair<std::string, std::string>>()> askNetLine;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;  // Escape returns like the close box
@@ -48,6 +56,7 @@ class ConnectWindow : public QDialog {
   void Build();
   void PortChosen(int index);
   void RenameFromBox();
+  void AddNetLineClicked();
 
   Editor& editor_;
   QtUi& ui_;
@@ -57,6 +66,8 @@ class ConnectWindow : public QDialog {
 
   QComboBox* portBox_;
   QPushButton* search_;
+  QPushButton* addNetLine_;
+  QPushButton* removeNetLine_;
   QTreeWidget* found_;
   QLineEdit* model_;
   QLineEdit* name_;
