@@ -3,7 +3,9 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           libbenchmark-dev libcli11-dev nlohmann-json3-dev
-          qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth dbus at-spi2-core python3-pyatspi)
+          qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth dbus at-spi2-core python3-pyatspi
+          dpkg-dev file lintian appstream desktop-file-utils shared-mime-info xdg-utils man-db
+          groff-base bash-completion)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
