@@ -11,6 +11,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPI
   -DKORVAN_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
+# The Debian packages from that same tree (installed and removed again with CI=true or
+# KORVAN_TEST_INSTALL=1).
+packaging/check_packages.sh build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DKORVAN_SANITIZE=ON -DKORVAN_FUZZ=ON -DKORVAN_BUILD_BENCH=OFF -DKORVAN_BUILD_GUI=OFF \

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -81,7 +82,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   DescribeProgram();
   // No display name: the window system would append it to every caption.
-  QGuiApplication::setDesktopFileName(QStringLiteral("korvan-remote"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(KORVAN_APP_ID));
+  // The installed SVG icon (Qt's SVG icon engine reads it); the source tree's copy when run from
+  // the build tree.
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("korvan-remote"),
+                       QIcon(QStringLiteral(KORVAN_SOURCE_DATA_DIR
+                                            "/icons/hicolor/scalable/apps/korvan-remote.svg"))));
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   CLI::App app{"korvan-sim: Korvan units on a pseudo-terminal"};
   korvan::sim::SimOptions options;
   std::vector<std::string> specs;
+  app.set_version_flag("--version", "korvan-sim " KORVAN_VERSION);
   app.add_option("--device", options.device, "serve on this tty instead of a pseudo-terminal");
   app.add_option("--unit", specs, "a unit: dev=N,name=TEXT,version=MAJOR.MINOR (repeatable)");
   app.add_option("--baud", options.baud, "pace what the units send at this speed (0: no pacing)")

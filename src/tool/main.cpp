@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   CLI::App app{"korvan-tool: files, scales, edits and transfers of Korvan Remote"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", "korvan-tool " KORVAN_VERSION);
   int rc = 0;
   korvan::tool::AddCatalogueCommand(app, rc);
   korvan::tool::AddEditCommand(app, rc);

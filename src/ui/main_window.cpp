@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -366,7 +367,8 @@ void MainWindow::SetDelayDisplayMode(int mode) {
 QString MainWindow::HelpPath() const {
   const QString name = QStringLiteral("korvan-remote/korvan-remote-help.html");
   const QString installed = QApplication::applicationDirPath() + QStringLiteral("/../share/") + name;
-  if (QFile::exists(installed)) return installed;
+  // /usr/share/..., not /usr/bin/../share/..., in the browser's address bar.
+  if (QFile::exists(installed)) return QFileInfo(installed).canonicalFilePath();
   return QStringLiteral(KORVAN_SOURCE_DATA_DIR "/") + name;
 }
 
