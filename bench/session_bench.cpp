@@ -16,14 +16,14 @@
 namespace korvan {
 namespace {
 
-// An editor whose banks are full: 60 distinct presets in each.
+// An editor whose banks are full: the factory presets in the internal bank (as the editor
+// starts) and a copy of each in the card bank.
 struct FullEditor {
   FullEditor() {
-    for (int bank : {kInternalBank, kCardBank})
-      for (int i = 0; i < kPresetsPerBank; ++i) {
-        Edit(i * 3 + bank);
-        editor.presets().StorePreset(bank, i);
-      }
+    for (int i = 0; i < kPresetsPerBank; ++i) {
+      editor.presets().RecallPreset(kInternalBank, i);
+      editor.presets().StorePreset(kCardBank, i);
+    }
   }
   void Edit(int v) {
     Model& m = editor.model();
