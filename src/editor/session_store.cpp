@@ -1,5 +1,9 @@
 #include "editor/session_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -243,6 +247,23 @@ SessionStore::SessionStore(Editor& editor, std::string folder, bool background)
 SessionStore::~SessionStore() {
   timer_.reset();
   writer_.Flush();
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+bool SessionStore::Claim() {
+  if (lockFd_ >= 0) return true;
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  const int fd = ::open((folder_ + "/session.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A folder that cannot be used at all is reported by the first write.
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    editor_.Log("Session: another running editor keeps its session in " + folder_);
+    return false;
+  }
+  lockFd_ = fd;
+  return true;
 }
 
 void SessionStore::AddPart(SessionPart part) {
@@ -283,6 +304,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SessionStore::Capture(
 }
 
 void SessionStore::Start() {
+  if (!Claim()) return;
   if (baseline_.empty()) baseline_ = SetBytes();
   written_ = Capture();
   timer_ = editor_.scheduler().CreateTimer(TimerKind::Periodic, [this] { CheckNow(); });
@@ -311,10 +333,13 @@ void SessionStore::Write(bool clean) {
 }
 
 void SessionStore::MarkClean() {
+  if (!timer_) return;  // not started, or another editor's folder
   timer_.reset();
   written_ = Capture();
   Write(true);
   writer_.Flush();
+  ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 bool SessionStore::UnsavedEdits() {
@@ -371,6 +396,7 @@ std::string SessionStore::SetAside(const std::string& kind) {
 
 std::optional<SessionOffer> SessionStore::FindUnclean(std::string& report) {
   report.clear();
+  if (!Claim()) return std::nullopt;
   // What a write cut short left beside the session; the session itself is whole.
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec))

@@ -95,6 +95,11 @@ class SessionStore {
   // Seconds since 1970 for the file's time; tests set a fixed one.
   std::function<int64_t()> wallClock;
 
+  // Takes the folder for this editor; false while another running editor has it (this one
+  // then neither offers nor writes a session). FindUnclean and Start claim it; MarkClean and
+  // the end of the editor give it up.
+  bool Claim();
+
   // At start, before Start: the session an unclean end left behind, when restoring it would
   // change anything. A file that does not read is set aside as "damaged-STAMP.kvs" with a
   // sentence in report, and nullopt returned.
@@ -137,6 +142,7 @@ class SessionStore {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> written_;
   std::vector<uint8_t> baseline_;  // the set that holds no edits of the user's
   bool reportedError_ = false;
+  int lockFd_ = -1;
 };
 
 // "YYYY-MM-DD HH:MM:SS" of seconds since 1970, local time.

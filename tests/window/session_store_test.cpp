@@ -52,8 +52,11 @@ class SessionTest : public EditorTest {
     explicit NextStart(const std::string& folder) : store(editor, folder, false) {}
   };
 
+  // The editor that writes the session ends without a Quit, as a killed one does.
+  void Die() { store_.reset(); }
   // A control's value once the next start restored the session.
   int ValueAfterRestore(int modix, int mcix) {
+    Die();
     NextStart next(Folder());
     std::string report;
     const auto offer = next.store.FindUnclean(report);
@@ -153,12 +156,14 @@ TEST_F(SessionTest, EachKindOfStateComesBackAsItWas) {
     FakeUi ui1;
     ManualScheduler clock1;
     Editor first(ui1, clock1);
-    SessionStore store(first, Folder(), false);
-    store.AddPart(part(nullptr));
-    store.Start();
+    auto store = std::make_unique<SessionStore>(first, Folder(), false);
+    store->AddPart(part(nullptr));
+    store->Start();
     c.change(first);
     clock1.Advance(2000);
-    ASSERT_EQ(store.WritesDone(), 1);
+    ASSERT_EQ(store->WritesDone(), 1);
+    const auto expected = store->Capture();
+    store.reset();  // killed
 
     NextStart next(Folder());
     next.store.AddPart(part(&restored));
@@ -173,7 +178,7 @@ TEST_F(SessionTest, EachKindOfStateComesBackAsItWas) {
     }
     next.store.Restore(*offer);
     // Byte for byte: the set, both banks, A/B, the names and the part.
-    EXPECT_EQ(next.store.Capture(), store.Capture());
+    EXPECT_EQ(next.store.Capture(), expected);
     EXPECT_EQ(restored, partBytes);
     EXPECT_EQ(next.ui.differenceLists, 0) << "restoring asks nothing more";
   }
@@ -223,6 +228,8 @@ TEST_F(SessionTest, ADamagedFileIsReportedAndSetAside) {
   Edit(Out(2), 2, 100);
   clock.Advance(2000);
   const std::vector<uint8_t> good = FileBytes();
+  const std::string path = Store().Path();
+  Die();
   SessionFile unreadableSet;
   unreadableSet.sections = {{"SET ", {1, 2, 3}}};
   const struct {
@@ -244,7 +251,7 @@ TEST_F(SessionTest, ADamagedFileIsReportedAndSetAside) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
-    ASSERT_EQ(SaveFileAtomically(Store().Path(), c.bytes, error), FileFault::None) << error;
+    ASSERT_EQ(SaveFileAtomically(path, c.bytes, error), FileFault::None) << error;
     NextStart next(Folder());
     const ParameterImage before = next.editor.presets().Image();
     std::string report;
@@ -253,7 +260,7 @@ TEST_F(SessionTest, ADamagedFileIsReportedAndSetAside) {
                           Folder() + "/damaged-"),
               std::string::npos)
         << report;
-    EXPECT_FALSE(fs::exists(Store().Path()));
+    EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(next.editor.presets().Image(), before) << "the editor starts as usual";
   }
   EXPECT_EQ(FilesNamed("damaged-").size(), 4u);
@@ -264,6 +271,7 @@ TEST_F(SessionTest, ADiscardedSessionIsKeptAndNotOfferedAgain) {
   Edit(Out(2), 2, 100);
   clock.Advance(2000);
   const std::vector<uint8_t> bytes = FileBytes();
+  Die();
 
   NextStart next(Folder());
   std::string report;
@@ -278,14 +286,32 @@ TEST_F(SessionTest, ADiscardedSessionIsKeptAndNotOfferedAgain) {
 }
 
 TEST_F(SessionTest, TheBackgroundWriterWritesTheNewestState) {
-  SessionStore store(editor, Folder(), true);
-  store.Start();
-  for (int v : {10, 20, 30}) {
-    Edit(Out(5), 2, v);
-    store.CheckNow();
+  {
+    SessionStore store(editor, Folder(), true);
+    store.Start();
+    for (int v : {10, 20, 30}) {
+      Edit(Out(5), 2, v);
+      store.CheckNow();
+    }
   }
-  store.Flush();
   EXPECT_EQ(ValueAfterRestore(Out(5), 2), 30);
+}
+
+TEST_F(SessionTest, ASecondRunningEditorLeavesTheSessionAlone) {
+  Store().Start();
+  Edit(Out(2), 2, 100);
+  clock.Advance(2000);
+  const std::vector<uint8_t> bytes = FileBytes();
+
+  NextStart second(Folder());
+  std::string report;
+  EXPECT_FALSE(second.store.FindUnclean(report)) << "the first one is still running";
+  EXPECT_EQ(report, "");
+  second.store.Start();
+  EditOn(second.editor, Out(3), 2, 50);
+  second.clock.Advance(5000);
+  EXPECT_EQ(second.store.WritesDone(), 0);
+  EXPECT_EQ(FileBytes(), bytes);
 }
 
 TEST_F(SessionTest, UnsavedEditsAreThoseInNoFileAndOnNoUnit) {
