@@ -9,12 +9,15 @@
 #include <QTimer>
 
 #include "core/ini_settings.h"
+#include "editor/edit_script.h"
 #include "editor/editor.h"
+#include "editor/session_store.h"
 #include "link/posix_port.h"
 #include "transfer/backup_store.h"
 #include "ui/main_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
+#include "ui/session_dialogs.h"
 
 namespace {
 
@@ -116,14 +119,23 @@ int main(int argc, char** argv) {
                          .logFolder = logDir.toStdString(),
                          .backupFolder = korvan::BackupStore::DefaultFolder()});
   korvan::MainWindow window(editor, ui, settings);
+  korvan::SessionStore session(editor, korvan::SessionStore::DefaultFolder());
+  window.mayClose = [&] { return korvan::MayQuit(editor, session, &window); };
   window.show();
 
   const QStringList files = cli.positionalArguments();
-  if (!files.isEmpty()) {
-    const std::string path = files.first().toStdString();
-    QTimer::singleShot(0, &window, [&editor, &ui, path] { OpenFromCommandLine(editor, ui, path); });
-  }
+  // The session left behind is offered before anything else changes the editor's state.
+  QTimer::singleShot(0, &window, [&editor, &ui, &session, &window, files] {
+    korvan::OfferSession(session, ui, &window);
+    session.Start();
+    const QString edits = qEnvironmentVariable("KORVAN_REMOTE_EDITS");
+    std::string why;
+    if (!edits.isEmpty() && !korvan::RunEditScript(editor, edits.toStdString(), why))
+      editor.Log("KORVAN_REMOTE_EDITS: " + why);
+    if (!files.isEmpty()) OpenFromCommandLine(editor, ui, files.first().toStdString());
+  });
   const int rc = app.exec();
+  session.MarkClean();
   settings.Flush();
   return rc;
 }

@@ -39,13 +39,37 @@ bool FileCommands::ChooseFileToLoad(Filer& filer, const char* title) {
   return chosen;
 }
 
-bool FileCommands::Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium,
-                        const char* title) {
+Filer& FileCommands::LoadFiler(std::unique_ptr<Filer>& filer, int fileType) {
   if (!filer) {
     filer = std::make_unique<Filer>(editor_.chunks(), editor_.ui(), editor_.texter());
     filer->fileType = fileType;
   }
-  Filer& f = *filer;
+  return *filer;
+}
+
+std::array<std::string, FileCommands::kNameCount> FileCommands::FileNames() const {
+  const auto name = [](const std::unique_ptr<Filer>& f) { return f ? f->fileName : std::string(); };
+  return {name(loadSet_),    name(loadInternal_),    name(loadCard_),
+          saveSet_.fileName, saveInternal_.fileName, saveCard_.fileName};
+}
+
+void FileCommands::SetFileNames(const std::array<std::string, kNameCount>& names) {
+  LoadFiler(loadSet_, kFileSet).fileName = names[0];
+  LoadFiler(loadInternal_, kFileBank).fileName = names[1];
+  LoadFiler(loadCard_, kFileBank).fileName = names[2];
+  saveSet_.fileName = names[3];
+  saveInternal_.fileName = names[4];
+  saveCard_.fileName = names[5];
+}
+
+std::string FileCommands::SetFileInUse() const {
+  if (!saveSet_.fileName.empty()) return saveSet_.fileName;
+  return loadSet_ ? loadSet_->fileName : std::string();
+}
+
+bool FileCommands::Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium,
+                        const char* title) {
+  Filer& f = LoadFiler(filer, fileType);
   if (!ChooseFileToLoad(f, title)) return false;
   return LoadChosen(f, unpackMedium);
 }
@@ -116,14 +140,10 @@ bool FileCommands::LoadNamed(const std::string& path) {
     f.ReportError(false);
     return false;
   }
-  std::unique_ptr<Filer>& filer = kind == kFileSet ? loadSet_ : loadInternal_;
-  if (!filer) {
-    filer = std::make_unique<Filer>(editor_.chunks(), editor_.ui(), editor_.texter());
-    filer->fileType = kind;
-  }
-  filer->fileName = path;
-  filer->error = 0;
-  return LoadChosen(*filer, kind == kFileSet ? kMediumDisk : kMediumSerial);
+  Filer& filer = LoadFiler(kind == kFileSet ? loadSet_ : loadInternal_, kind);
+  filer.fileName = path;
+  filer.error = 0;
+  return LoadChosen(filer, kind == kFileSet ? kMediumDisk : kMediumSerial);
 }
 
 bool FileCommands::SaveSet() {

@@ -3,6 +3,7 @@
 // each save command keeps its Filer, and so its file name, for as long as the editor lives.
 // Every command returns true when it loaded or saved something without an error.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,16 @@ class FileCommands {
   Filer& internalSaver() { return saveInternal_; }
   Filer& cardSaver() { return saveCard_; }
 
+  // The names the commands start their dialogs at and save to: load set, load internal, load
+  // card, save set, save internal, save card ("" for none).
+  static constexpr int kNameCount = 6;
+  std::array<std::string, kNameCount> FileNames() const;
+  void SetFileNames(const std::array<std::string, kNameCount>& names);
+  // The set file the editor's set was last saved to, or else loaded from ("" for none).
+  std::string SetFileInUse() const;
+
  private:
+  Filer& LoadFiler(std::unique_ptr<Filer>& filer, int fileType);
   bool Load(std::unique_ptr<Filer>& filer, int fileType, unsigned unpackMedium, const char* title);
   bool LoadChosen(Filer& filer, unsigned unpackMedium);
   bool Save(Filer& filer, unsigned packMedium);

@@ -17,6 +17,13 @@ class ABCompare {
   const ParameterImage& Enter(int side, const ParameterImage& current);
   // Both sides forgotten, "A" heard (a new set).
   void Reset();
+  // What side holds as kept when it was left (empty: never visited or heard now), and both
+  // sides put back as a saved session had them.
+  const ParameterImage& State(int side) const { return states_[side == 0 ? 0 : 1]; }
+  void Restore(int side, const std::array<ParameterImage, 2>& states) {
+    side_ = side == 0 ? 0 : 1;
+    states_ = states;
+  }
 
  private:
   int side_ = 0;

@@ -46,6 +46,10 @@ std::string Stamp() {
 
 }  // namespace
 
+std::string BackupStamp() {
+  return Stamp();
+}
+
 const char* DataSetName(int code) {
   switch (code) {
     case kSetCard:

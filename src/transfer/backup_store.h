@@ -36,6 +36,9 @@ class BackupStore {
   std::string folder_;
 };
 
+// The time stamp of backup names, local time: "20261212-213005-123".
+std::string BackupStamp();
+
 // The name of a data set in backup names: "card", "internal", "current".
 const char* DataSetName(int code);
 

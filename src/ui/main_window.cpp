@@ -404,6 +404,10 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (mayClose && !mayClose()) {
+    event->ignore();
+    return;
+  }
   editor_.port().ClosePort();
   event->accept();
   // The editor lives in main(): it is destroyed only after every event loop, nested ones

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "ui/page.h"
@@ -75,6 +76,9 @@ class MainWindow : public QMainWindow {
   void ShowHelp();
   void ShowAbout();
   QString HelpPath() const;
+
+  // Asked before the window closes; false keeps it open (the Quit question's "Cancel").
+  std::function<bool()> mayClose;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
