@@ -1,5 +1,6 @@
 #include "measure/column_prediction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphs/graph_rows.h"
@@ -26,15 +27,25 @@ ColumnMeasurement PrepareColumns(const StoredMeasurement& m) {
   OutputChain::Of(baseline, m.output, true).Evaluate(ColumnFreqs(), c.baseline);
   std::array<std::optional<MeasuredPoint>, kGraphColumns> points;
   MeasuredAt(m.data, ColumnFreqs(), points);
-  double sum = 0;
-  int n = 0;
+  std::vector<double> levels;
   for (int j = 0; j < kGraphColumns; ++j) {
     if (!points[j]) continue;
     c.measured[j] = MeasuredValue(*points[j], m.data.HasPhase(), c.baseline[j]);
-    sum += points[j]->db;
-    ++n;
+    levels.push_back(points[j]->db);
   }
-  if (n > 0) c.levelDb = sum / n;
+  if (!levels.empty()) {
+    // The pass band's level: the mean of what lies within 10 dB of the loudest column, so that
+    // stop bands and the edges of the measurement do not pull it down.
+    const double top = *std::max_element(levels.begin(), levels.end());
+    double sum = 0;
+    int n = 0;
+    for (double db : levels)
+      if (db >= top - 10.0) {
+        sum += db;
+        ++n;
+      }
+    c.levelDb = sum / n;
+  }
   return c;
 }
 

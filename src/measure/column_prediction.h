@@ -22,7 +22,7 @@ struct ColumnMeasurement {
   int output = 0;
   ColumnValues measured{};
   ColumnResponse baseline{};
-  std::optional<double> levelDb;  // its mean level over the columns it covers
+  std::optional<double> levelDb;  // its pass band's level over the columns it covers
 };
 ColumnMeasurement PrepareColumns(const StoredMeasurement& m);
 

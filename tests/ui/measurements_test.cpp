@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <fstream>
 
@@ -22,6 +23,7 @@
 #include "ui/main_window.h"
 #include "ui/measurements_window.h"
 #include "ui/qt_ui.h"
+#include "window/graph_geometry.h"
 
 namespace korvan::test {
 namespace {
@@ -108,6 +110,7 @@ TEST_F(MeasurementsTest, PredictedCurveFollowsAHandleDragAndTheMeasuredCurveStay
   QTest::mouseClick(window.selectButton(4), Qt::LeftButton);  // output 1
   Drain();
   ASSERT_TRUE(measurements->Import(WriteFlat("mid.txt"), 0));
+  MeasurementBook::Instance().SetShowSum(false);
   auto* graph = Find<XOverGraph>("XOGraph");
   const QRgb face = graph->palette().color(QPalette::Button).rgb();
   QImage before = graph->grab().toImage();
@@ -128,10 +131,15 @@ TEST_F(MeasurementsTest, PredictedCurveFollowsAHandleDragAndTheMeasuredCurveStay
   QTest::mouseRelease(hp, Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_TRUE(moved.predicted);
   EXPECT_EQ(*moved.measured, *rows.measured);
+  // Output 1's label box covers what lies behind it.
+  const MCtrl& hpStep = editor.model().Ctrl(kFirstOutputModix, mc::HPFreq);
+  const MCtrl& lpStep = editor.model().Ctrl(kFirstOutputModix, mc::LPFreq);
+  const LabelPos label = XOverLabelPos(hpStep.value, lpStep.value, graph->rows(0));
   int checked = 0;
   for (int x = 150; x < 330; ++x) {
     const int row = (*moved.predicted)[x];
     if (row < kZeroDbRow + 6 || row > 170) continue;
+    if (x >= label.left && x < label.left + kLabelSize) continue;
     ++checked;
     EXPECT_NE(after.pixel(x, row), face) << x;
     EXPECT_EQ(before.pixel(x, row), face) << x;

@@ -122,14 +122,19 @@ void Draw(QPainter& p, const std::array<int, kGraphColumns>& rows, const QColor&
     if (run.size() == 1) p.drawPoint(run.front());
     run.clear();
   };
+  QPolygon points;
   for (int x = 0; x < kGraphColumns; ++x) {
     if (rows[x] == kRowBelow || rows[x] == kRowAbove) {
       flush();
       continue;
     }
     run.append(QPoint(x, rows[x]));
+    points.append(QPoint(x, rows[x]));
   }
   flush();
+  // The rasteriser may pass a corner a pixel off its row; the points themselves are exact.
+  p.setPen(QPen(colour, 1));
+  p.drawPoints(points);
 }
 
 std::array<int, kGraphColumns> Rows(const ColumnValues& v, double ref, bool eqScale) {
