@@ -14,9 +14,18 @@ using Cplx = std::complex<double>;
 struct Section {
   double invCorner = 1.0;
   double n2 = 0, n1 = 0, n0 = 1, d2 = 0, d1 = 0, d0 = 1;
+  // Written out: std::complex's division and product guard against infinities that cannot
+  // occur here (the denominator is never 0 for f > 0) and cost several times as much.
   Cplx At(double f) const {
     const double x = f * invCorner, x2 = x * x;
-    return Cplx(n0 - n2 * x2, n1 * x) / Cplx(d0 - d2 * x2, d1 * x);
+    const double a = n0 - n2 * x2, b = n1 * x, c = d0 - d2 * x2, d = d1 * x;
+    const double m = c * c + d * d;
+    return {(a * c + b * d) / m, (b * c - a * d) / m};
+  }
+  // h times this section at f.
+  Cplx Times(Cplx h, double f) const {
+    const Cplx s = At(f);
+    return {h.real() * s.real() - h.imag() * s.imag(), h.real() * s.imag() + h.imag() * s.real()};
   }
 };
 

@@ -83,7 +83,7 @@ OutputChain OutputChain::Of(const Model& model, int output, bool withInput) {
 Cplx OutputChain::At(double f) const {
   if (Silent()) return 0.0;
   Cplx h = gain_ * std::polar(1.0, -2.0 * kPi * f * delay_);
-  for (int i = 0; i < count_; ++i) h *= sections_[i].At(f);
+  for (int i = 0; i < count_; ++i) h = sections_[i].Times(h, f);
   return h;
 }
 
