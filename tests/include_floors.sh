@@ -5,7 +5,7 @@ set -euo pipefail
 src=$1
 
 dirs=()
-for d in core model link graphs transfer window; do
+for d in core model link graphs transfer window measure; do
   [[ -d "$src/$d" ]] && dirs+=("$d")
 done
 if [[ ${#dirs[@]} -lt 5 ]]; then
@@ -21,6 +21,22 @@ found=$(cd "$src" && grep -rnE --include='*.h' --include='*.cpp' \
   rc=$?
 if [[ $rc -eq 0 ]]; then
   echo "These files reach above their floor (the editor, the window library or the program):" >&2
+  echo "$found" >&2
+  exit 1
+fi
+if [[ $rc -ne 1 ]]; then
+  echo "include_floors: the search failed" >&2
+  exit 2
+fi
+
+# The measurements sit above the graphs: nothing below them includes them.
+below=()
+for d in "${dirs[@]}"; do [[ $d != measure ]] && below+=("$d"); done
+rc=0
+found=$(cd "$src" && grep -rnE --include='*.h' --include='*.cpp' \
+  '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*/)?measure/' "${below[@]}") || rc=$?
+if [[ $rc -eq 0 ]]; then
+  echo "These files reach up into the measurements:" >&2
   echo "$found" >&2
   exit 1
 fi

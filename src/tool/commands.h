@@ -14,6 +14,8 @@ void AddFactoryCommand(CLI::App& app, int& rc);
 void AddFramesCommand(CLI::App& app, int& rc);
 void AddScaleCommand(CLI::App& app, int& rc);
 void AddResponseCommand(CLI::App& app, int& rc);
+// response output and response sum, under the response command.
+void AddResponseOutputCommands(CLI::App* response, int& rc);
 void AddScanCommand(CLI::App& app, int& rc);
 void AddPullCommand(CLI::App& app, int& rc);
 void AddPushCommand(CLI::App& app, int& rc);

@@ -87,6 +87,8 @@ void AddResponseCommand(CLI::App& app, int& rc) {
   Step(eq, "QSTEP", e->qStep, 40, "Q step");
   Step(eq, "GAINSTEP", e->gainStep, 300, "gain step");
   eq->callback([&rc, e] { rc = RunEq(*e); });
+
+  AddResponseOutputCommands(cmd, rc);
 }
 
 }  // namespace korvan::tool

@@ -27,6 +27,7 @@
 #include "ui/channel_strip.h"
 #include "ui/connect_window.h"
 #include "ui/edit_menu.h"
+#include "ui/measurements_window.h"
 #include "ui/named.h"
 #include "ui/preset_menus.h"
 #include "ui/pages/pages.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
   for (QAction* a : menuBar()->actions())
     if (a->text() == QLatin1String("&Options")) options = a->menu();
   backups_ = new BackupsWindow(editor_, options, this);
+  new MeasurementsWindow(*this, options);
   InstallEditing(*this, ui_);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {

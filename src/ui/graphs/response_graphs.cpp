@@ -34,6 +34,8 @@ QFont GraphLabelFont() {
 FrequencyGraph::FrequencyGraph(const Model& model, QWidget* page) : QWidget(page), model_(model) {
   setGeometry(kGraphLeft, kGraphTop, kGraphWidth, kGraphHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  connect(&MeasurementBook::Instance(), &MeasurementBook::Changed, this,
+          qOverload<>(&QWidget::update));
 }
 
 QColor FrequencyGraph::Face() const {
@@ -67,6 +69,9 @@ void EqGraph::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), Face());
   p.setPen(QColor(128, 128, 128));
   p.drawLine(0, kZeroDbRow, kGraphColumns, kZeroDbRow);
+  if (kind_ == Bands && channel >= kFirstOutputChannel)
+    DrawMeasuredCurves(p, model_, channel - kFirstOutputChannel, ChannelColour(model_, channel),
+                       true, measurementRows_);
   DrawCurve(p, rows_, ChannelColour(model_, channel), 1);
 }
 
@@ -80,6 +85,7 @@ void XOverGraph::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Face());
   p.setFont(GraphLabelFont());
+  DrawMeasuredCurves(p, model_, selected, colour, false, measurementRows_);
   std::array<bool, kCurveOutputs> shown{};
   for (int o = 0; o < kCurveOutputs; ++o) {
     if (Source(model_, o) != source) continue;
@@ -103,6 +109,7 @@ void XOverGraph::paintEvent(QPaintEvent*) {
   for (int o = 0; o < kCurveOutputs; ++o)
     if (shown[o] && o != selected) label(o, false);
   if (shown[selected]) label(selected, true);
+  DrawSumCurve(p, model_, selected, measurementRows_);
 }
 
 OverviewGraph::OverviewGraph(const Model& model, QWidget* page) : FrequencyGraph(model, page) {}
@@ -112,6 +119,10 @@ void OverviewGraph::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Face());
   p.setFont(GraphLabelFont());
+  for (int o = 0; o < kCurveOutputs; ++o) {
+    DrawPredictedCurve(p, model_, o, ChannelColour(model_, kFirstOutputChannel + o),
+                       predictedRows_[o]);
+  }
   for (int o = 0; o < kCurveOutputs; ++o) {
     const QColor colour = ChannelColour(model_, kFirstOutputChannel + o);
     DrawCurve(p, rows_[o], colour, 1);
@@ -124,6 +135,7 @@ void OverviewGraph::paintEvent(QPaintEvent*) {
     p.drawText(QRect(pos.left + 4, pos.top + 1, kLabelSize, kLabelSize),
                Qt::AlignLeft | Qt::AlignTop, QString::number(o + 1));
   }
+  DrawSumCurve(p, model_, MeasurementBook::Instance().SelectedOutput(), measurementRows_);
 }
 
 }  // namespace korvan

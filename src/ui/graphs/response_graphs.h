@@ -11,6 +11,7 @@
 #include "graphs/column_freq.h"
 #include "graphs/response_curves.h"
 #include "graphs/xover_curve.h"
+#include "ui/graphs/measurement_curves.h"
 
 namespace korvan {
 
@@ -25,12 +26,15 @@ class FrequencyGraph : public QWidget {
   Q_OBJECT
  public:
   FrequencyGraph(const Model& model, QWidget* page);
+  // The rows of the measured, predicted and sum curves of the last repaint.
+  const MeasurementRows& measurementRows() const { return measurementRows_; }
 
  protected:
   static void DrawCurve(QPainter& p, const ColumnRows& rows, const QColor& colour, int width);
   QColor Face() const;
   const Model& model_;
   ResponseCurves curves_;
+  MeasurementRows measurementRows_;
 };
 
 // ChartEq (the shown channel's EQ bands in use, summed) or ChartDyn (its dynamic EQ filter).
@@ -72,12 +76,14 @@ class OverviewGraph : public FrequencyGraph {
  public:
   OverviewGraph(const Model& model, QWidget* page);
   const ColumnRows& rows(int output) const { return rows_[output]; }
+  const MeasurementRows& predictedRows(int output) const { return predictedRows_[output]; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   std::array<ColumnRows, kCurveOutputs> rows_{};
+  std::array<MeasurementRows, kCurveOutputs> predictedRows_{};
 };
 
 }  // namespace korvan

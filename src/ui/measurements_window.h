@@ -1,0 +1,52 @@
+#pragma once
+// "Measurements": the measured responses kept with their baselines (file, output, date, shown),
+// their import and removal, and the choice of outputs whose phase-aware sum the X-Over and
+// Display pages draw. Opened from the "&Options" menu; it stays open beside the pages.
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+
+namespace korvan {
+
+class MainWindow;
+
+class MeasurementsWindow : public QDialog {
+  Q_OBJECT
+ public:
+  // Reads the kept measurements and adds "&Measurements..." at the end of menu.
+  MeasurementsWindow(MainWindow& window, QMenu* menu);
+
+  void Open();
+  // Imports a file for output 0..5 with the output's processing now as its baseline; a file
+  // that is not a measurement is named in the window's status line and changes nothing.
+  bool Import(const QString& path, int output);
+  void RemoveSelected();
+  void Reload();
+
+  QTreeWidget* list() const { return list_; }
+  QLabel* status() const { return status_; }
+
+ private:
+  void ChooseFile();
+  void ShowSumChoice();
+
+  MainWindow& window_;
+  QTreeWidget* list_;
+  QComboBox* output_;
+  QPushButton* import_;
+  QPushButton* remove_;
+  QLabel* status_;
+  std::array<QCheckBox*, 6> sumOut_{};
+  QCheckBox* showSum_;
+  QCheckBox* phase_;
+  bool filling_ = false;
+};
+
+}  // namespace korvan
