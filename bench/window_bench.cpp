@@ -4,6 +4,8 @@
 // - fader edit to frame on the wire: a fader moved in the window of a linked editor until the
 //   parameter-change frame carrying it has arrived at the other end of its pseudo-terminal (the
 //   main timer sends every 120 ms, so the median is about half a tick).
+// `window_bench --zoom=200` runs them with the window zoomed (the toolkit's scale factor), as the
+// editor starts at that zoom: every widget drawn at twice the pixels.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +30,7 @@
 #include "ui/main_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
+#include "window/zoom_steps.h"
 
 namespace korvan {
 namespace {
@@ -64,6 +67,7 @@ void StartToFirstFrame(benchmark::State& state) {
     state.SetIterationTime(clock.nsecsElapsed() / 1e9);
   }
   state.counters["rss_MiB"] = ResidentKiB() / 1024.0;
+  state.counters["zoom_percent"] = qRound(qApp->devicePixelRatio() * 100);
 }
 BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -159,6 +163,13 @@ BENCHMARK(FaderEditToWire)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]).rfind("--zoom=", 0) != 0) continue;
+    qputenv("QT_SCALE_FACTOR", korvan::ZoomFactorText(std::atoi(argv[i] + 7)).c_str());
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
   QApplication app(argc, argv);
   ::benchmark::Initialize(&argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();

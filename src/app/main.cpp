@@ -13,8 +13,10 @@
 #include "transfer/backup_store.h"
 #include "transfer/file_kind.h"
 #include "ui/main_window.h"
+#include "ui/program_restart.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
+#include "ui/zoom_menu.h"
 
 namespace {
 
@@ -43,6 +45,8 @@ void OpenFromCommandLine(korvan::Editor& editor, korvan::QtUi& ui, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
+  korvan::ApplyKeptZoom(argc, argv);
+  korvan::StartedByRestart();  // reads and clears the mark before anything is started from here
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("korvan-remote"));
   QApplication::setApplicationDisplayName(QStringLiteral("Korvan Remote"));
@@ -84,6 +88,12 @@ int main(int argc, char** argv) {
                          .logFolder = logDir.toStdString(),
                          .backupFolder = korvan::BackupStore::DefaultFolder()});
   korvan::MainWindow window(editor, ui, settings);
+  if (korvan::PickFirstZoom(settings, window)) korvan::RestartProgram(argv);
+  window.zoomMenu()->restart = [&editor, &settings, argv] {
+    korvan::KeepSessionForRestart(editor);
+    settings.Flush();
+    korvan::RestartProgram(argv);
+  };
   window.show();
 
   const QStringList files = cli.positionalArguments();

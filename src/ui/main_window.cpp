@@ -26,10 +26,12 @@
 #include "ui/connect_window.h"
 #include "ui/edit_menu.h"
 #include "ui/named.h"
-#include "ui/preset_menus.h"
 #include "ui/pages/pages.h"
+#include "ui/preset_menus.h"
 #include "ui/qt_ui.h"
+#include "ui/tab_order.h"
 #include "ui/widgets/vu_meter.h"
+#include "ui/zoom_menu.h"
 
 namespace korvan {
 namespace {
@@ -79,12 +81,15 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
   for (QAction* a : menuBar()->actions())
     if (a->text() == QLatin1String("&Options")) options = a->menu();
   backups_ = new BackupsWindow(editor_, options, this);
+  zoom_ = new ZoomMenu(options, this, settings_);
   InstallEditing(*this, ui_);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive && currentPage()) currentPage()->ApplicationActivated();
   });
   UpdateSelectColours();
+  for (EditorPage* p : pages_) OrderTabsByReading(p);
+  OrderDialogTabsByReading();
   ShowPage(kRouting);
   setFixedSize(sizeHint());
 }
