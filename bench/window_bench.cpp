@@ -6,6 +6,8 @@
 //   main timer sends every 120 ms, so the median is about half a tick); with argument 1 the
 //   same through ser2net on the loopback (an RFC 2217 network line in front of the
 //   pseudo-terminal).
+// `window_bench --zoom=200` runs them with the window zoomed (the toolkit's scale factor), as the
+// editor starts at that zoom: every widget drawn at twice the pixels.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -31,6 +33,7 @@
 #include "ui/main_window.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
+#include "window/zoom_steps.h"
 
 namespace korvan {
 namespace {
@@ -67,6 +70,7 @@ void StartToFirstFrame(benchmark::State& state) {
     state.SetIterationTime(clock.nsecsElapsed() / 1e9);
   }
   state.counters["rss_MiB"] = ResidentKiB() / 1024.0;
+  state.counters["zoom_percent"] = qRound(qApp->devicePixelRatio() * 100);
 }
 BENCHMARK(StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -183,6 +187,13 @@ BENCHMARK(FaderEditToWire)
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]).rfind("--zoom=", 0) != 0) continue;
+    qputenv("QT_SCALE_FACTOR", korvan::ZoomFactorText(std::atoi(argv[i] + 7)).c_str());
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
   QApplication app(argc, argv);
   ::benchmark::Initialize(&argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();

@@ -15,9 +15,11 @@
 #include "link/posix_port.h"
 #include "transfer/backup_store.h"
 #include "ui/main_window.h"
+#include "ui/program_restart.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
 #include "ui/session_dialogs.h"
+#include "ui/zoom_menu.h"
 
 namespace {
 
@@ -82,6 +84,9 @@ void AnswerWithoutDisplay(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   AnswerWithoutDisplay(argc, argv);
+  korvan::ApplyKeptZoom(argc, argv);
+  korvan::StartedByRestart();  // reads and clears the mark before anything is started from here
+  korvan::ResumesSession();
   QApplication app(argc, argv);
   DescribeProgram();
   // No display name: the window system would append it to every caption.
@@ -121,13 +126,22 @@ int main(int argc, char** argv) {
   korvan::MainWindow window(editor, ui, settings);
   korvan::SessionStore session(editor, korvan::SessionStore::DefaultFolder());
   window.mayClose = [&] { return korvan::MayQuit(editor, session, &window); };
+  if (korvan::PickFirstZoom(settings, window)) korvan::RestartProgram(argv);
+  window.zoomMenu()->restart = [&session, &settings, argv] {
+    korvan::KeepSessionForRestart(session);
+    settings.Flush();
+    korvan::RestartProgram(argv);
+  };
   window.show();
 
   const QStringList files = cli.positionalArguments();
   // The session left behind is offered before anything else changes the editor's state.
   QTimer::singleShot(0, &window, [&editor, &ui, &session, &window, files] {
-    korvan::OfferSession(session, ui, &window);
+    const bool resumed = korvan::ResumesSession();
+    korvan::OfferSession(session, ui, &window, !resumed);
     session.Start();
+    // Started again for a new zoom: the files and edits of the arguments are in the session.
+    if (resumed) return;
     const QString edits = qEnvironmentVariable("KORVAN_REMOTE_EDITS");
     std::string why;
     if (!edits.isEmpty() && !korvan::RunEditScript(editor, edits.toStdString(), why))

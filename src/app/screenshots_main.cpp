@@ -1,30 +1,48 @@
-// korvan-screenshots OUTDIR [FILE.xpc]: the main window on each of its pages, rendered offscreen
-// into OUTDIR/<page>.png, with the set FILE loaded when one is given. Stand-alone, no unit.
+// korvan-screenshots [--zoom PERCENT] OUTDIR [FILE.xpc]: the main window on each of its pages,
+// rendered offscreen into OUTDIR/<page>.png, with the set FILE loaded when one is given.
+// Stand-alone, no unit. --zoom renders at one of the window's zoom steps.
 
 #include <QApplication>
 #include <QDir>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "core/map_settings.h"
 #include "editor/editor.h"
 #include "model/control_ids.h"
 #include "transfer/bank_slots.h"
 #include "ui/compare_window.h"
-#include "ui/diff_view.h"
 #include "ui/connect_window.h"
+#include "ui/diff_view.h"
 #include "ui/main_window.h"
 #include "ui/preset_menus.h"
-#include "ui/store_dialog.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
+#include "ui/store_dialog.h"
+#include "window/zoom_steps.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc > 2 && std::strcmp(argv[1], "--zoom") == 0) {
+    const int zoom = std::atoi(argv[2]);
+    if (std::find(korvan::kZoomSteps.begin(), korvan::kZoomSteps.end(), zoom) ==
+        korvan::kZoomSteps.end()) {
+      std::fprintf(stderr, "korvan-screenshots: --zoom takes 100, 125, 150, 200 or 250\n");
+      return 2;
+    }
+    qputenv("QT_SCALE_FACTOR", korvan::ZoomFactorText(zoom).c_str());
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   if (argc < 2) {
-    std::fprintf(stderr, "usage: korvan-screenshots OUTDIR [FILE.xpc]\n");
+    std::fprintf(stderr, "usage: korvan-screenshots [--zoom PERCENT] OUTDIR [FILE.xpc]\n");
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);

@@ -51,6 +51,7 @@ class EditHistory {
   // without one, after the first control it changes.
   void BeginGesture(const std::string& name = {});
   void EndGesture();
+  bool InGesture() const { return gesture_; }
   // An operation that is one step whatever it touches; user edits inside belong to it. Nests.
   void BeginStep(const std::string& name);
   void EndStep(int sideBefore = -1, int sideAfter = -1);

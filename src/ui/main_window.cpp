@@ -29,10 +29,12 @@
 #include "ui/edit_menu.h"
 #include "ui/measurements_window.h"
 #include "ui/named.h"
-#include "ui/preset_menus.h"
 #include "ui/pages/pages.h"
+#include "ui/preset_menus.h"
 #include "ui/qt_ui.h"
+#include "ui/tab_order.h"
 #include "ui/widgets/vu_meter.h"
+#include "ui/zoom_menu.h"
 
 namespace korvan {
 namespace {
@@ -84,12 +86,15 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
     if (a->text() == QLatin1String("&Options")) options = a->menu();
   backups_ = new BackupsWindow(editor_, options, this);
   new MeasurementsWindow(*this, options);
+  zoom_ = new ZoomMenu(options, this, settings_);
   InstallEditing(*this, ui_);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive && currentPage()) currentPage()->ApplicationActivated();
   });
   UpdateSelectColours();
+  for (EditorPage* p : pages_) OrderTabsByReading(p);
+  OrderDialogTabsByReading();
   ShowPage(kRouting);
   setFixedSize(sizeHint());
 }

@@ -26,6 +26,7 @@ class ConnectWindow;
 class PresetMenus;
 class QtUi;
 class Settings;
+class ZoomMenu;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -58,6 +59,7 @@ class MainWindow : public QMainWindow {
   ConnectWindow* connectWindow() { return connect_; }
   PresetMenus* presetMenus() { return presets_; }
   BackupsWindow* backupsWindow() { return backups_; }
+  ZoomMenu* zoomMenu() { return zoom_; }
 
   // A select button's click handler (also run by its binding's refresh with value 1).
   void SelectButtonClicked(int channel);
@@ -108,6 +110,7 @@ class MainWindow : public QMainWindow {
   ConnectWindow* connect_ = nullptr;
   PresetMenus* presets_ = nullptr;
   BackupsWindow* backups_ = nullptr;
+  ZoomMenu* zoom_ = nullptr;
   QMenu* storeInternal_ = nullptr;
   QMenu* storeCard_ = nullptr;
   QMenu* recallInternal_ = nullptr;

@@ -31,11 +31,15 @@ DiffView* MakeRestoreOffer(QWidget* parent, const SessionOffer& offer) {
   return view;
 }
 
-bool OfferSession(SessionStore& store, QtUi& ui, QWidget* parent) {
+bool OfferSession(SessionStore& store, QtUi& ui, QWidget* parent, bool ask) {
   std::string report;
   const std::optional<SessionOffer> offer = store.FindUnclean(report);
   if (!report.empty()) ui.MessageBox(report, MsgIcon::Warning, MsgButtons::Ok);
   if (!offer) return false;
+  if (!ask) {
+    store.Restore(*offer);
+    return true;
+  }
   DiffView* view = MakeRestoreOffer(parent, *offer);
   const bool restore = view->exec() == QDialog::Accepted;
   delete view;

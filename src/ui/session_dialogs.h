@@ -19,8 +19,9 @@ struct SessionOffer;
 DiffView* MakeRestoreOffer(QWidget* parent, const SessionOffer& offer);
 
 // At start, before store.Start(): reports a damaged session in a box, or offers the session
-// back and restores or discards it. True when it was restored.
-bool OfferSession(SessionStore& store, QtUi& ui, QWidget* parent);
+// back and restores or discards it. True when it was restored. With ask false (the program started
+// again by a zoom change, whose session is its own) it is restored without the question.
+bool OfferSession(SessionStore& store, QtUi& ui, QWidget* parent, bool ask = true);
 
 // Whether the window may close: nothing would be lost, or the user saved the set ("Save") or
 // let the edits go ("Don't Save"); false on "Cancel" or a save that did not happen.

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <cmath>
 
 #include "core/manual_scheduler.h"
 #include "core/map_settings.h"
@@ -55,13 +56,24 @@ bool OnSpan(const Curve& c, int x, int y) {
 
 // Column by column: each curve's own row is painted in its colour (unless a later curve or a
 // label lies on it), and every pixel of a curve colour lies on the span of a curve of that colour.
+// A picture of a zoomed window (device pixel ratio d) is checked on the rows scaled: logical pixel
+// (x, y) is the block of device pixels from (x, y) * d to (x + 1, y + 1) * d.
 void ExpectCurves(const QImage& image, const std::vector<Curve>& curves,
                   const std::vector<QRect>& labels) {
-  ASSERT_EQ(image.width(), kGraphWidth);
-  ASSERT_EQ(image.height(), kGraphHeight);
+  const qreal d = image.devicePixelRatio();
+  ASSERT_EQ(image.width(), qRound(kGraphWidth * d));
+  ASSERT_EQ(image.height(), qRound(kGraphHeight * d));
   auto underLabel = [&](int x, int y) {
     for (const QRect& r : labels)
       if (r.contains(x, y)) return true;
+    return false;
+  };
+  auto inBlock = [&](int x, int y, QRgb colour) {
+    const int x1 = std::min(image.width(), static_cast<int>(std::ceil((x + 1) * d)));
+    const int y1 = std::min(image.height(), static_cast<int>(std::ceil((y + 1) * d)));
+    for (int Y = static_cast<int>(std::floor(y * d)); Y < y1; ++Y)
+      for (int X = static_cast<int>(std::floor(x * d)); X < x1; ++X)
+        if (image.pixel(X, Y) == colour) return true;
     return false;
   };
   int wrong = 0;
@@ -69,15 +81,14 @@ void ExpectCurves(const QImage& image, const std::vector<Curve>& curves,
     for (size_t i = 0; i < curves.size(); ++i) {
       const int y = curves[i].rows[x];
       if (y < 0 || y >= kGraphHeight || underLabel(x, y)) continue;
-      const QRgb pixel = image.pixel(x, y);
-      if (pixel == curves[i].colour) continue;
+      if (inBlock(x, y, curves[i].colour)) continue;
       bool covered = false;
       for (size_t j = i + 1; j < curves.size(); ++j)
-        covered = covered || (curves[j].colour == pixel && OnSpan(curves[j], x, y));
+        covered = covered || (inBlock(x, y, curves[j].colour) && OnSpan(curves[j], x, y));
       if (!covered) {
         std::string rows;
         for (int r = 0; r < kGraphHeight; ++r)
-          if (image.pixel(x, r) == curves[i].colour) rows += " " + std::to_string(r);
+          if (inBlock(x, r, curves[i].colour)) rows += " " + std::to_string(r);
         std::string near;
         for (int n = std::max(0, x - 2); n <= std::min(kGraphColumns - 1, x + 2); ++n)
           near += " " + std::to_string(curves[i].rows[n]);
@@ -86,8 +97,12 @@ void ExpectCurves(const QImage& image, const std::vector<Curve>& curves,
         ++wrong;
       }
     }
-    for (int y = 0; y < kGraphHeight; ++y) {
-      const QRgb pixel = image.pixel(x, y);
+  }
+  for (int Y = 0; Y < image.height() && wrong < 5; ++Y) {
+    for (int X = 0; X < image.width(); ++X) {
+      const int x = static_cast<int>(X / d), y = static_cast<int>(Y / d);
+      if (x >= kGraphColumns || y >= kGraphHeight) continue;
+      const QRgb pixel = image.pixel(X, Y);
       if (underLabel(x, y)) continue;
       bool curveColour = false, onCurve = false;
       for (const Curve& c : curves) {
@@ -96,7 +111,8 @@ void ExpectCurves(const QImage& image, const std::vector<Curve>& curves,
         onCurve = onCurve || OnSpan(c, x, y);
       }
       if (curveColour && !onCurve) {
-        ADD_FAILURE() << "stray pixel at column " << x << " row " << y;
+        ADD_FAILURE() << "stray pixel at column " << x << " row " << y << " (device " << X << ", "
+                      << Y << ")";
         ++wrong;
       }
     }
@@ -192,7 +208,9 @@ TEST_F(GraphPagesTest, EqAndDynamicCurvesLieOnTheCoreRows) {
   // The grey 0 dB line lies under the curve.
   for (int x = 0; x < kGraphColumns; ++x)
     if (std::abs(eq.rows[x] - 88) > 2) {
-      EXPECT_EQ(chart.pixel(x, 88), qRgb(128, 128, 128)) << x;
+      const qreal d = chart.devicePixelRatio();
+      EXPECT_EQ(chart.pixel(static_cast<int>(x * d), static_cast<int>(88 * d)), qRgb(128, 128, 128))
+          << x;
     }
 
   window.ShowPage(MainWindow::kDyn1);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "editor/editor.h"
 #include "model/list_scales.h"
 #include "model/scales.h"
 #include "ui/graphs/field_widgets.h"
@@ -11,6 +12,7 @@
 #include "ui/graphs/response_graphs.h"
 #include "ui/main_window.h"
 #include "ui/named.h"
+#include "ui/widgets/handle_focus.h"
 #include "window/graph_geometry.h"
 #include "window/graph_page_rules.h"
 
@@ -24,7 +26,8 @@ constexpr int kParametric = 1;
 
 FilterPage::FilterPage(PageContext& context, int screen, const char* objectName,
                        const FilterFieldNames& n, int top)
-    : GraphPage(context, screen, objectName) {
+    : GraphPage(context, screen, objectName),
+      keyRun_(std::make_unique<KeyRun>(ctx.editor.history())) {
   auto field = [this](const char* name, const char* spinName, const QString& caption, int y,
                       const char* initial, UpDown*& spin, QLabel*& label) {
     label = AddCaption(this, caption, 4, y);
@@ -97,6 +100,8 @@ FilterPage::FilterPage(PageContext& context, int screen, const char* objectName,
   });
 }
 
+FilterPage::~FilterPage() = default;
+
 void FilterPage::ShowChannelButtons() {
   for (int c = 0; c < kChannelCount; ++c) {
     ctx.window.selectButton(c)->setEnabled(true);
@@ -153,6 +158,23 @@ void FilterPage::ShowSlope(int slope) {
 void FilterPage::PlaceHandle() {
   const HandlePos pos = EqHandlePos(FreqMirror(), GainMirror());
   Handle()->move(pos.left, pos.top);
+  Handle()->setAccessibleDescription(
+      HandleDescription(HandleCaption(), FreqMirror(), GainMirror()));
+}
+
+QString FilterPage::HandleDescription(const std::string& caption, int freq, int gain) const {
+  return Qs(caption + ": " + FrequencyScale::Format(freq, ctx.number) + ", " +
+            GainScale::Format(gain, ctx.number));
+}
+
+bool FilterPage::KeyMove(HandleKey key, bool tenSteps) {
+  const std::optional<HandleKeyMove> move = MoveHandleByKey(
+      key, tenSteps, {FreqMirror(), kMaxFreqStep}, HandleAxis{GainMirror(), kMaxGainStep});
+  if (!move) return false;
+  keyRun_->Press(HandleCaption());
+  if (move->vertical && move->step != GainMirror()) GainChange(move->step);
+  if (!move->vertical && move->step != FreqMirror()) FreqChange(move->step);
+  return true;
 }
 
 void FilterPage::DragTo(QPoint pos) {

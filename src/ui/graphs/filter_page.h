@@ -4,8 +4,11 @@
 // says which bindings and which handle the fields work on.
 
 #include <QPoint>
+#include <memory>
+#include <string>
 
 #include "ui/graphs/graph_page.h"
+#include "window/handle_keys.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +19,7 @@ namespace korvan {
 class EqGraph;
 class FieldEdit;
 class GraphHandle;
+class KeyRun;
 class UpDown;
 
 // The component names of one page's filter fields.
@@ -37,6 +41,7 @@ class FilterPage : public GraphPage {
   // The fields are laid out from page row top.
   FilterPage(PageContext& context, int screen, const char* objectName,
              const FilterFieldNames& names, int top);
+  ~FilterPage() override;
 
  protected:
   // The filter the fields edit now.
@@ -48,6 +53,8 @@ class FilterPage : public GraphPage {
   virtual int& GainMirror() = 0;
   virtual int& FreqMirror() = 0;
   virtual GraphHandle* Handle() = 0;
+  // What the current handle moves ("Output 2 EQ band 3"): the name of its undo steps.
+  virtual std::string HandleCaption() const = 0;
 
   // All ten select buttons enabled and released, the shown channel's pressed.
   void ShowChannelButtons();
@@ -66,6 +73,10 @@ class FilterPage : public GraphPage {
   void PlaceHandle();
   // A handle drag's mouse position (page coordinates): frequency first, then gain.
   void DragTo(QPoint pos);
+  // A move key on the current handle: Left/Right its frequency, Up/Down its gain.
+  bool KeyMove(HandleKey key, bool tenSteps);
+  // "Output 2 EQ band 3: 1.25 kHz, +4 dB": what a handle moves and its values.
+  QString HandleDescription(const std::string& caption, int freq, int gain) const;
   // The refresh routines of the bindings the fields edit through.
   void RefreshKind(int kind);
   void RefreshQ(int q);
@@ -83,6 +94,7 @@ class FilterPage : public GraphPage {
   QComboBox* kind_;
   int qMirror_ = 20;
   bool dragging_ = false;
+  std::unique_ptr<KeyRun> keyRun_;
 };
 
 }  // namespace korvan

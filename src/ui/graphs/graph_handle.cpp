@@ -1,7 +1,10 @@
 #include "ui/graphs/graph_handle.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "ui/widgets/handle_focus.h"
 
 #include "window/graph_geometry.h"
 
@@ -10,6 +13,7 @@ namespace korvan {
 GraphHandle::GraphHandle(QWidget* page) : QWidget(page) {
   resize(kHandleSize, kHandleSize);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void GraphHandle::SetColour(const QColor& colour) {
@@ -41,6 +45,24 @@ void GraphHandle::paintEvent(QPaintEvent*) {
     p.setPen(QPen(colour_, 1));
     p.drawRect(1, 1, kHandleSize - 3, kHandleSize - 3);
   }
+  if (hasFocus()) PaintFocusFrame(p, this);
+}
+
+void GraphHandle::keyPressEvent(QKeyEvent* event) {
+  const std::optional<HandleKey> key = HandleKeyOf(event);
+  if (key && keyMoved && keyMoved(*key, TenSteps(event))) return;
+  QWidget::keyPressEvent(event);
+}
+
+void GraphHandle::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void GraphHandle::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+  if (keyRunEnded) keyRunEnded();
 }
 
 void GraphHandle::mousePressEvent(QMouseEvent* event) {
@@ -65,6 +87,7 @@ void GraphHandle::mouseReleaseEvent(QMouseEvent* event) {
 
 void GraphHandle::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
+  if (keyRunEnded) keyRunEnded();
   if (!dragging_) return;
   dragging_ = false;
   Q_EMIT Released();

@@ -115,6 +115,9 @@ namespace {
 void Draw(QPainter& p, const std::array<int, kGraphColumns>& rows, const QColor& colour,
           int width) {
   // Broken where there is no value: a run of points off the graph's foot is not drawn.
+  // Zoomed, an aliased pen is centred half a point off: shift it onto the rows as the curves are.
+  p.save();
+  if (p.device()->devicePixelRatioF() > 1) p.translate(0.5, 0.5);
   p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   QPolygon run;
   const auto flush = [&] {
@@ -135,6 +138,7 @@ void Draw(QPainter& p, const std::array<int, kGraphColumns>& rows, const QColor&
   // The rasteriser may pass a corner a pixel off its row; the points themselves are exact.
   p.setPen(QPen(colour, 1));
   p.drawPoints(points);
+  p.restore();
 }
 
 std::array<int, kGraphColumns> Rows(const ColumnValues& v, double ref, bool eqScale) {

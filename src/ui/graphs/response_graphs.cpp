@@ -42,15 +42,37 @@ QColor FrequencyGraph::Face() const {
   return palette().color(QPalette::Button);
 }
 
+namespace {
+
+// At 100 % an aliased 1-pixel pen fills the pixel below and right of its point. Zoomed, the pen is
+// d device pixels wide and centred on the point itself, straddling two rows: moved half a point it
+// fills the zoomed pixels of its own row again.
+void AlignToRows(QPainter& p) {
+  if (p.device()->devicePixelRatioF() > 1) p.translate(0.5, 0.5);
+}
+
+// A label's frame, on the same pixels as at 100 %.
+void DrawOutline(QPainter& p, const QRect& r) {
+  p.save();
+  AlignToRows(p);
+  p.drawRect(r);
+  p.restore();
+}
+
+}  // namespace
+
 void FrequencyGraph::DrawCurve(QPainter& p, const ColumnRows& rows, const QColor& colour,
                                int width) {
   QPolygon points(kGraphColumns);
   for (int x = 0; x < kGraphColumns; ++x) points.setPoint(x, x, rows[x]);
+  p.save();
+  AlignToRows(p);
   p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.drawPolyline(points);
   // The rasteriser may pass a corner a pixel off its row; the points themselves are exact.
   p.setPen(QPen(colour, 1));
   p.drawPoints(points);
+  p.restore();
 }
 
 EqGraph::EqGraph(const Model& model, Kind kind, std::function<int()> channel, QWidget* page)
@@ -67,8 +89,11 @@ void EqGraph::paintEvent(QPaintEvent*) {
   }
   QPainter p(this);
   p.fillRect(rect(), Face());
+  p.save();
+  AlignToRows(p);
   p.setPen(QColor(128, 128, 128));
   p.drawLine(0, kZeroDbRow, kGraphColumns, kZeroDbRow);
+  p.restore();
   if (kind_ == Bands && channel >= kFirstOutputChannel)
     DrawMeasuredCurves(p, model_, channel - kFirstOutputChannel, ChannelColour(model_, channel),
                        true, measurementRows_);
@@ -100,7 +125,7 @@ void XOverGraph::paintEvent(QPaintEvent*) {
     if (boxed) {
       p.fillRect(pos.left, pos.top, kLabelSize, kLabelSize, Face());
       p.setPen(QPen(colour, 1));
-      p.drawRect(pos.left, pos.top, kLabelSize - 1, kLabelSize - 1);
+      DrawOutline(p, QRect(pos.left, pos.top, kLabelSize - 1, kLabelSize - 1));
     }
     p.setPen(colour);
     p.drawText(QRect(pos.left + 4, pos.top + 1, kLabelSize, kLabelSize),
@@ -131,7 +156,7 @@ void OverviewGraph::paintEvent(QPaintEvent*) {
                                           model_.Ctrl(m, mc::LPFreq).value, rows_[o], o);
     p.fillRect(pos.left, pos.top, kLabelSize, kLabelSize, Face());
     p.setPen(QPen(colour, 1));
-    p.drawRect(pos.left, pos.top, kLabelSize - 1, kLabelSize - 1);
+    DrawOutline(p, QRect(pos.left, pos.top, kLabelSize - 1, kLabelSize - 1));
     p.drawText(QRect(pos.left + 4, pos.top + 1, kLabelSize, kLabelSize),
                Qt::AlignLeft | Qt::AlignTop, QString::number(o + 1));
   }

@@ -5,11 +5,13 @@
 
 #include "editor/editor.h"
 #include "model/control_ids.h"
+#include "model/control_names.h"
 #include "ui/graphs/filter_page.h"
 #include "ui/graphs/graph_handle.h"
 #include "ui/graphs/response_graphs.h"
 #include "ui/named.h"
 #include "ui/pages/pages.h"
+#include "ui/widgets/handle_focus.h"
 
 namespace korvan {
 namespace {
@@ -36,6 +38,9 @@ class Dyn1Page : public FilterPage {
   int& GainMirror() override { return gain_; }
   int& FreqMirror() override { return freq_; }
   GraphHandle* Handle() override { return handle_; }
+  std::string HandleCaption() const override {
+    return ChannelName(ctx.shownChannel + 1) + " dynamic EQ";
+  }
 
  private:
   BRWin& Binding(int index) { return ctx.screens.binding(kScreenDyn1, index); }
@@ -59,6 +64,8 @@ Dyn1Page::Dyn1Page(PageContext& context) : FilterPage(context, kScreenDyn1, "Tab
   handle_ = Named(new GraphHandle(this), "ImgDyn1");
   handle_->SetOpaque(true);
   PlaceHandle();
+  handle_->keyMoved = [this](HandleKey key, bool tenSteps) { return KeyMove(key, tenSteps); };
+  handle_->keyRunEnded = [this] { keyRun_->End(); };
   connect(handle_, &GraphHandle::Pressed, this, [this] {
     ctx.editor.history().BeginGesture();
     dragging_ = true;
@@ -99,6 +106,7 @@ void Dyn1Page::PageShown() {
   ShowChannelButtons();
   handle_->SetColour(ChannelColour(ctx.editor.model(), ctx.shownChannel));
   ctx.screens.ShowScreen(kScreenDyn1, ctx.shownChannel + 1);
+  PlaceHandle();
   graph_->update();
 }
 

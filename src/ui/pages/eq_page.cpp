@@ -19,6 +19,7 @@
 #include "ui/graphs/response_graphs.h"
 #include "ui/named.h"
 #include "ui/pages/pages.h"
+#include "ui/widgets/handle_focus.h"
 #include "window/graph_geometry.h"
 #include "window/graph_page_rules.h"
 
@@ -54,6 +55,7 @@ class EqPage : public FilterPage {
   int& GainMirror() override { return gains_[selected_]; }
   int& FreqMirror() override { return freqs_[selected_]; }
   GraphHandle* Handle() override { return handles_[selected_]; }
+  std::string HandleCaption() const override { return BandCaption(selected_); }
 
  private:
   BRWin& Binding(int index) { return ctx.screens.binding(kScreenEq, index); }
@@ -151,6 +153,15 @@ EqPage::EqPage(PageContext& context) : FilterPage(context, kScreenEq, "TabEq", k
       handles_[b]->SetDrawn(true);
       graph_->update();
     });
+    // Keys on a band's handle select the band first, in the same undo step.
+    h->keyMoved = [this, b](HandleKey key, bool tenSteps) {
+      if (b != selected_) {
+        keyRun_->Press(BandCaption(b));
+        SelectBand(b, true);
+      }
+      return KeyMove(key, tenSteps);
+    };
+    h->keyRunEnded = [this] { keyRun_->End(); };
     PlaceBandHandle(b);
   }
   handles_[0]->setVisible(true);
@@ -190,6 +201,7 @@ void EqPage::PageShown() {
   const QColor colour = ChannelColour(ctx.editor.model(), ctx.shownChannel);
   for (GraphHandle* h : handles_) h->SetColour(colour);
   ctx.screens.ShowScreen(kScreenEq, Module());
+  for (int b = 0; b < kBands; ++b) PlaceBandHandle(b);
   SelectBand(selected_, true);
   graph_->update();
 }
@@ -249,6 +261,8 @@ void EqPage::ActOn(const BandRequest& request) {
 void EqPage::PlaceBandHandle(int band) {
   const HandlePos pos = EqHandlePos(freqs_[band], gains_[band]);
   handles_[band]->move(pos.left, pos.top);
+  handles_[band]->setAccessibleDescription(
+      HandleDescription(BandCaption(band), freqs_[band], gains_[band]));
 }
 
 void EqPage::UpdateBandActions() {

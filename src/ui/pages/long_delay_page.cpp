@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/named.h"
 #include "ui/pages/pages.h"
+#include "ui/widgets/handle_focus.h"
 #include "ui/widgets/handle_track.h"
 #include "ui/widgets/step_field.h"
 
@@ -77,6 +78,17 @@ class LongDelayPage : public EditorPage {
       ctx.editor.history().BeginGesture(ParameterCaption(b->modix, b->mcix));
     });
     connect(track_, &HandleTrack::dragEnded, this, [this] { ctx.editor.history().EndGesture(); });
+    track_->keyMoved = [this](int row, HandleKey key, bool tenSteps) {
+      if (!outputsShown_ && row > 3) return false;
+      const BRWin* b = RowBinding(row);
+      const std::optional<HandleKeyMove> move =
+          MoveHandleByKey(key, tenSteps, {b->Value(), kLongDelayMax});
+      if (!move) return false;
+      keyRun_.Press(ParameterCaption(b->modix, b->mcix));
+      if (move->step != b->Value()) SetDelay(row, move->step);
+      return true;
+    };
+    track_->keyRunEnded = [this] { keyRun_.End(); };
   }
 
   void SetOutputs(bool outputs) { outputsShown_ = outputs; }
@@ -156,6 +168,13 @@ class LongDelayPage : public EditorPage {
     }
     for (int c = 0; c < 4; ++c) ins[c] = m.Ctrl(1 + c, mc::LongDelay).value;
     track_->Layout(LayoutLongHandles(outputsShown_, sources, outs, ins));
+    for (int r = 0; r < (outputsShown_ ? 6 : 4); ++r) Describe(r);
+  }
+
+  void Describe(int row) {
+    const BRWin* b = RowBinding(row);
+    track_->DescribeRow(
+        row, Qs(ParameterCaption(b->modix, b->mcix) + ": " + Scales().FormatLongDelay(b->Value())));
   }
 
   void EnableSide() {
@@ -173,11 +192,16 @@ class LongDelayPage : public EditorPage {
 
   void Dragged(int row, int handleLeft, int mouseX) {
     if (!outputsShown_ && row > 3) return;
-    const int steps = DragSteps(handleLeft, mouseX, kLongHandleScale, kLongDelayMax);
+    SetDelay(row, DragSteps(handleLeft, mouseX, kLongHandleScale, kLongDelayMax));
+  }
+
+  // A delay set by its handle: field, handle, parameter.
+  void SetDelay(int row, int steps) {
     StepField* field = outputsShown_ ? outputs_[row] : inputs_[row];
     field->Show(steps);
     track_->MoveRow(row, HandleLeft(steps, kLongHandleScale));
     RowBinding(row)->Edit(steps);
+    Describe(row);
   }
 
   BRWin* RowBinding(int row) {
@@ -192,6 +216,7 @@ class LongDelayPage : public EditorPage {
   std::array<QCheckBox*, 6> outOn_{};
   QCheckBox* stackLink_ = nullptr;
   HandleTrack* track_ = nullptr;
+  KeyRun keyRun_{ctx.editor.history()};
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/named.h"
 #include "ui/pages/pages.h"
+#include "ui/widgets/handle_focus.h"
 #include "ui/widgets/handle_track.h"
 #include "ui/widgets/step_field.h"
 
@@ -88,6 +89,16 @@ class ShortDelayPage : public EditorPage {
       ctx.editor.history().BeginGesture(ParameterCaption(b->modix, b->mcix));
     });
     connect(track_, &HandleTrack::dragEnded, this, [this] { ctx.editor.history().EndGesture(); });
+    track_->keyMoved = [this](int row, HandleKey key, bool tenSteps) {
+      const BRWin* b = RowBinding(row);
+      const std::optional<HandleKeyMove> move =
+          MoveHandleByKey(key, tenSteps, {b->Value(), kShortDelayMax});
+      if (!move) return false;
+      keyRun_.Press(ParameterCaption(b->modix, b->mcix));
+      if (move->step != b->Value()) SetDelay(row, move->step);
+      return true;
+    };
+    track_->keyRunEnded = [this] { keyRun_.End(); };
   }
 
   void PageShown() override {
@@ -122,18 +133,32 @@ class ShortDelayPage : public EditorPage {
       delays[r] = m.Ctrl(5 + r, mc::ShortDelay).value;
     }
     track_->Layout(LayoutShortHandles(sources, delays));
+    for (int r = 0; r < 6; ++r) Describe(r);
+  }
+
+  BRWin* RowBinding(int row) { return Binding("SDelay" + std::to_string(row + 1)); }
+  void Describe(int row) {
+    const BRWin* b = RowBinding(row);
+    track_->DescribeRow(row, Qs(ParameterCaption(b->modix, b->mcix) + ": " +
+                                Scales().FormatShortDelay(b->Value())));
   }
 
   void Dragged(int row, int handleLeft, int mouseX) {
-    const int steps = DragSteps(handleLeft, mouseX, kShortHandleScale, kShortDelayMax);
+    SetDelay(row, DragSteps(handleLeft, mouseX, kShortHandleScale, kShortDelayMax));
+  }
+
+  // A delay set by its handle: field, handle, parameter.
+  void SetDelay(int row, int steps) {
     delays_[row]->Show(steps);
     track_->MoveRow(row, HandleLeft(steps, kShortHandleScale));
-    Binding("SDelay" + std::to_string(row + 1))->Edit(steps);
+    RowBinding(row)->Edit(steps);
+    Describe(row);
   }
 
   std::array<StepField*, 6> delays_{};
   std::array<StepField*, 6> phases_{};
   HandleTrack* track_ = nullptr;
+  KeyRun keyRun_{ctx.editor.history()};
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/main_window.h"
 #include "ui/named.h"
 #include "ui/pages/pages.h"
+#include "ui/widgets/handle_focus.h"
 #include "window/graph_geometry.h"
 #include "window/graph_page_rules.h"
 
@@ -48,6 +49,10 @@ class XOverPage : public GraphPage {
   // A frequency change of the selected output made on this page.
   void FrequencyChange(int side, int step);
   void ShowFrequency(int side);
+  // Left/Right (Home/End) on handle k: the frequency it moves.
+  bool KeyMove(int k, HandleKey key, bool tenSteps);
+  // "Output 2 low-pass frequency: 1.25 kHz".
+  void DescribeHandle(int k);
   void InstallRefreshes();
   BRWin& Binding(int index) { return ctx.screens.binding(kScreenXOver, index); }
   int selected() const { return ctx.selectedOutput; }
@@ -62,6 +67,7 @@ class XOverPage : public GraphPage {
   QCheckBox* link_;
   int dragSide_ = kHp;
   bool dragging_ = false;
+  KeyRun keyRun_{ctx.editor.history()};
 };
 
 XOverPage::XOverPage(PageContext& context)
@@ -142,6 +148,8 @@ XOverPage::XOverPage(PageContext& context)
       dragging_ = false;
       ctx.editor.history().EndGesture();
     });
+    h->keyMoved = [this, k](HandleKey key, bool tenSteps) { return KeyMove(k, key, tenSteps); };
+    h->keyRunEnded = [this] { keyRun_.End(); };
   }
   InstallRefreshes();
 }
@@ -172,6 +180,7 @@ void XOverPage::InstallRefreshes() {
         mirror_[o][side] = v;
         if (o == selected()) ShowFrequency(side);
         handles_[2 * o + side]->move(XOverHandleLeft(v), handles_[2 * o + side]->y());
+        DescribeHandle(2 * o + side);
         graph_->update();
       });
     }
@@ -224,7 +233,30 @@ void XOverPage::PlaceHandles() {
     handles_[k]->SetColour(c);
     handles_[k]->setVisible(placed[k].visible);
     if (placed[k].visible) handles_[k]->raise();
+    DescribeHandle(k);
   }
+}
+
+void XOverPage::DescribeHandle(int k) {
+  const BRWin& b = Binding(HandleBinding(k / 2, k % 2));
+  handles_[k]->setAccessibleDescription(
+      Qs(ParameterCaption(b.modix, b.mcix) + ": " +
+         FrequencyScale::Format(mirror_[k / 2][k % 2], ctx.number)));
+}
+
+bool XOverPage::KeyMove(int k, HandleKey key, bool tenSteps) {
+  const int output = k / 2, side = k % 2;
+  const std::optional<HandleKeyMove> move =
+      MoveHandleByKey(key, tenSteps, {mirror_[output][side], kMaxFreqStep});
+  if (!move) return false;
+  const BRWin& b = Binding(HandleBinding(output, side));
+  keyRun_.Press(ParameterCaption(b.modix, b.mcix));
+  if (output != selected()) {
+    ctx.window.SetSelectPressed(kFirstOutputChannel + selected(), false);
+    SelectOutput(output);
+  }
+  if (move->step != mirror_[output][side]) FrequencyChange(side, move->step);
+  return true;
 }
 
 void XOverPage::ShowFrequency(int side) {
@@ -238,6 +270,7 @@ void XOverPage::FrequencyChange(int side, int step) {
   ShowFrequency(side);
   GraphHandle* h = handles_[2 * o + side];
   h->move(XOverHandleLeft(step), h->y());
+  DescribeHandle(2 * o + side);
   Binding(HandleBinding(o, side)).Edit(step);
   graph_->update();
 }

@@ -1,7 +1,10 @@
 #include "ui/widgets/delay_handle.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "ui/widgets/handle_focus.h"
 
 #include "ui/named.h"
 #include "window/delay_rules.h"
@@ -14,6 +17,7 @@ DelayHandle::DelayHandle(const char* name, int colour, int row, QWidget* track)
   Named(this, name, QStringLiteral("Delay handle"));
   setFixedSize(kHandleSize, kHandleSize);
   setCursor(Qt::SizeHorCursor);
+  setFocusPolicy(Qt::StrongFocus);
   setVisible(false);
 }
 
@@ -25,6 +29,24 @@ void DelayHandle::paintEvent(QPaintEvent*) {
   // A downward pointer: its tip marks the delay.
   const QPoint shape[5] = {{1, 1}, {20, 1}, {20, 12}, {11, 20}, {1, 12}};
   p.drawPolygon(shape, 5);
+  if (hasFocus()) PaintFocusFrame(p, this);
+}
+
+void DelayHandle::keyPressEvent(QKeyEvent* event) {
+  const std::optional<HandleKey> key = HandleKeyOf(event);
+  if (key && keyMoved && keyMoved(*key, TenSteps(event))) return;
+  QWidget::keyPressEvent(event);
+}
+
+void DelayHandle::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void DelayHandle::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+  if (keyRunEnded) keyRunEnded();
 }
 
 void DelayHandle::mousePressEvent(QMouseEvent* event) {
@@ -45,6 +67,7 @@ void DelayHandle::mouseReleaseEvent(QMouseEvent* event) {
 
 void DelayHandle::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
+  if (keyRunEnded) keyRunEnded();
   if (!dragging_) return;
   dragging_ = false;
   Q_EMIT released();

@@ -25,6 +25,12 @@ HandleTrack::HandleTrack(const char* suffix, const std::array<int, 6>& rowTops, 
               [this, h](int mouseX) { Q_EMIT dragged(h->row(), h->x(), mouseX); });
       connect(h, &DelayHandle::pressed, this, [this, h] { Q_EMIT dragStarted(h->row()); });
       connect(h, &DelayHandle::released, this, &HandleTrack::dragEnded);
+      h->keyMoved = [this, r](HandleKey key, bool tenSteps) {
+        return keyMoved && keyMoved(r, key, tenSteps);
+      };
+      h->keyRunEnded = [this] {
+        if (keyRunEnded) keyRunEnded();
+      };
       handles_[r][c] = h;
     }
   }
@@ -38,6 +44,10 @@ void HandleTrack::Layout(const std::vector<HandlePlace>& shown) {
     h->move(p.left, rowTops_[p.row]);
     h->setVisible(true);
   }
+}
+
+void HandleTrack::DescribeRow(int row, const QString& text) {
+  for (DelayHandle* h : handles_[row]) h->setAccessibleDescription(text);
 }
 
 void HandleTrack::MoveRow(int row, int left) {

@@ -3,9 +3,11 @@
 
 #include <QFrame>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "window/delay_rules.h"
+#include "window/handle_keys.h"
 
 namespace korvan {
 
@@ -23,6 +25,13 @@ class HandleTrack : public QFrame {
   DelayHandle* handle(int row, int colour) const { return handles_[row][colour]; }
   // Moves a row's shown handle to a left edge.
   void MoveRow(int row, int left);
+  // The accessible description of a row's handles: what they move and its value.
+  void DescribeRow(int row, const QString& text);
+
+  // A move key on a focused handle of row; false leaves the key to the window.
+  std::function<bool(int row, HandleKey key, bool tenSteps)> keyMoved;
+  // The focus left a handle: a run of key presses ends.
+  std::function<void()> keyRunEnded;
 
  Q_SIGNALS:
   // A handle of row was dragged: its left edge and the mouse's x within it.
