@@ -13,6 +13,9 @@
 #include "transfer/backup_store.h"
 #include "transfer/file_kind.h"
 #include "ui/main_window.h"
+#ifdef KORVAN_WITH_OSC
+#include "ui/osc_dialog.h"
+#endif
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
 
@@ -60,6 +63,9 @@ int main(int argc, char** argv) {
   cli.addOption({QStringLiteral("log-dir"),
                  QStringLiteral("The folder of the diagnostic log test.txt."),
                  QStringLiteral("DIR")});
+  cli.addOption({QStringLiteral("osc"),
+                 QStringLiteral("Turn the OSC remote control on, listening on ADDRESS:PORT."),
+                 QStringLiteral("ADDRESS:PORT")});
   cli.addPositionalArgument(QStringLiteral("FILE"),
                             QStringLiteral("A set (.xpc) or bank (.kvn) to open."), QStringLiteral("[FILE]"));
   cli.process(app);
@@ -85,6 +91,10 @@ int main(int argc, char** argv) {
                          .backupFolder = korvan::BackupStore::DefaultFolder()});
   korvan::MainWindow window(editor, ui, settings);
   window.show();
+#ifdef KORVAN_WITH_OSC
+  if (cli.isSet(QStringLiteral("osc")) && window.oscDialog())
+    window.oscDialog()->Enable(cli.value(QStringLiteral("osc")).toStdString());
+#endif
 
   const QStringList files = cli.positionalArguments();
   if (!files.isEmpty()) {

@@ -26,6 +26,9 @@
 #include "ui/connect_window.h"
 #include "ui/edit_menu.h"
 #include "ui/named.h"
+#ifdef KORVAN_WITH_OSC
+#include "ui/osc_dialog.h"
+#endif
 #include "ui/preset_menus.h"
 #include "ui/pages/pages.h"
 #include "ui/qt_ui.h"
@@ -79,6 +82,9 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
   for (QAction* a : menuBar()->actions())
     if (a->text() == QLatin1String("&Options")) options = a->menu();
   backups_ = new BackupsWindow(editor_, options, this);
+#ifdef KORVAN_WITH_OSC
+  osc_ = new OscDialog(editor_, settings_, options, statusBar(), this);
+#endif
   InstallEditing(*this, ui_);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {

@@ -22,6 +22,7 @@ namespace korvan {
 class BackupsWindow;
 class ChannelStrip;
 class ConnectWindow;
+class OscDialog;
 class PresetMenus;
 class QtUi;
 class Settings;
@@ -57,6 +58,8 @@ class MainWindow : public QMainWindow {
   ConnectWindow* connectWindow() { return connect_; }
   PresetMenus* presetMenus() { return presets_; }
   BackupsWindow* backupsWindow() { return backups_; }
+  // The OSC remote control's dialog; null in a build without OSC.
+  OscDialog* oscDialog() { return osc_; }
 
   // A select button's click handler (also run by its binding's refresh with value 1).
   void SelectButtonClicked(int channel);
@@ -104,6 +107,7 @@ class MainWindow : public QMainWindow {
   ConnectWindow* connect_ = nullptr;
   PresetMenus* presets_ = nullptr;
   BackupsWindow* backups_ = nullptr;
+  OscDialog* osc_ = nullptr;
   QMenu* storeInternal_ = nullptr;
   QMenu* storeCard_ = nullptr;
   QMenu* recallInternal_ = nullptr;
