@@ -2,6 +2,8 @@
 
 #include <lo/lo_lowlevel.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -41,24 +43,31 @@ bool DecodeMessage(std::span<const uint8_t> data, OscMessage& out, std::string& 
   for (int k = 0; k < argc && types && types[k]; ++k) {
     OscArg a;
     a.type = types[k];
-    const lo_arg* v = argv[k];
+    // liblo's arguments are 4-byte aligned, not as aligned as its lo_arg union: copy them out.
+    const auto* raw = reinterpret_cast<const unsigned char*>(argv[k]);
     switch (a.type) {
       case LO_INT32:
-        a.i = v->i;
-        a.f = static_cast<float>(v->i);
+        std::memcpy(&a.i, raw, sizeof a.i);
+        a.f = static_cast<float>(a.i);
         break;
       case LO_FLOAT:
-        a.f = v->f;
+        std::memcpy(&a.f, raw, sizeof a.f);
         break;
-      case LO_DOUBLE:
-        a.f = static_cast<float>(v->d);
+      case LO_DOUBLE: {
+        double d = 0;
+        std::memcpy(&d, raw, sizeof d);
+        a.f = static_cast<float>(std::isfinite(d) ? std::clamp(d, -1e30, 1e30) : d);
         break;
-      case LO_INT64:
-        a.f = static_cast<float>(v->h);
+      }
+      case LO_INT64: {
+        int64_t h = 0;
+        std::memcpy(&h, raw, sizeof h);
+        a.f = static_cast<float>(h);
         break;
+      }
       case LO_STRING:
       case LO_SYMBOL:
-        a.s = &v->s;
+        a.s = reinterpret_cast<const char*>(raw);
         break;
       default:
         break;
