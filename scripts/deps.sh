@@ -2,7 +2,7 @@
 # Installs what building and testing need, from Debian's packages, when it is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcli11-dev nlohmann-json3-dev
+          libbenchmark-dev libcli11-dev nlohmann-json3-dev liblo-dev liblo-tools
           qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth dbus at-spi2-core python3-pyatspi
           dpkg-dev file lintian appstream desktop-file-utils shared-mime-info xdg-utils man-db
           groff-base bash-completion)

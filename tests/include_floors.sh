@@ -44,3 +44,19 @@ if [[ $rc -ne 1 ]]; then
   echo "include_floors: the search failed" >&2
   exit 2
 fi
+
+# The OSC remote control sits above the editor's core and below the window and the tool: the
+# core never includes remote/, and remote/ never includes the window, the program or the tool.
+if [[ -d "$src/remote" ]]; then
+  found=$(cd "$src" && {
+    grep -rnE --include='*.h' --include='*.cpp' \
+      '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*/)?remote/' "${dirs[@]}" editor
+    grep -rnE --include='*.h' --include='*.cpp' \
+      '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]*/)?(ui|app|tool)/' remote
+  }) || true
+  if [[ -n "$found" ]]; then
+    echo "These files cross the remote control's floors:" >&2
+    echo "$found" >&2
+    exit 1
+  fi
+fi

@@ -15,6 +15,9 @@
 #include "link/posix_port.h"
 #include "transfer/backup_store.h"
 #include "ui/main_window.h"
+#ifdef KORVAN_WITH_OSC
+#include "ui/osc_dialog.h"
+#endif
 #include "ui/program_restart.h"
 #include "ui/qt_scheduler.h"
 #include "ui/qt_ui.h"
@@ -50,6 +53,9 @@ void DescribeOptions(QCommandLineParser& cli) {
   cli.addOption({QStringLiteral("log-dir"),
                  QStringLiteral("The folder of the diagnostic log test.txt."),
                  QStringLiteral("DIR")});
+  cli.addOption({QStringLiteral("osc"),
+                 QStringLiteral("Turn the OSC remote control on, listening on ADDRESS:PORT."),
+                 QStringLiteral("ADDRESS:PORT")});
   cli.addPositionalArgument(QStringLiteral("FILE"),
                             QStringLiteral("A set (.xpc) or bank (.kvn) to open."),
                             QStringLiteral("[FILE]"));
@@ -133,6 +139,10 @@ int main(int argc, char** argv) {
     korvan::RestartProgram(argv);
   };
   window.show();
+#ifdef KORVAN_WITH_OSC
+  if (cli.isSet(QStringLiteral("osc")) && window.oscDialog())
+    window.oscDialog()->Enable(cli.value(QStringLiteral("osc")).toStdString());
+#endif
 
   const QStringList files = cli.positionalArguments();
   // The session left behind is offered before anything else changes the editor's state.

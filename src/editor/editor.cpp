@@ -97,6 +97,10 @@ void Editor::OnParamChangesFrame(std::span<const uint8_t> frame) {
 }
 
 MsgResult Editor::MessageBox(const std::string& text, MsgIcon icon, MsgButtons buttons) {
+  if (unattended_) {
+    unattendedBoxes_.push_back(text);
+    return FirstButton(buttons);
+  }
   return ui_.MessageBox(text, icon, buttons);
 }
 
@@ -168,6 +172,7 @@ void Editor::NoteBackupSkipped(int code) {
 bool Editor::ConfirmOverwrite(const std::string& title, std::span<const uint16_t> image,
                               std::span<const DifferenceRow> extra) {
   history_.Settle();
+  if (unattended_) return true;
   std::vector<DifferenceRow> rows = Differences(image);
   rows.insert(rows.end(), extra.begin(), extra.end());
   return rows.empty() || ui_.ShowDifferences(title, rows);
@@ -203,7 +208,7 @@ bool Editor::Redo() {
 bool Editor::TakeBack(bool undo) {
   if (undo ? !history_.CanUndo() : !history_.CanRedo()) return false;
   if (RefuseWhileLocked()) return false;
-  if (history_.Overwrites(undo) > 0 &&
+  if (history_.Overwrites(undo) > 0 && !unattended_ &&
       ui_.MessageBox(std::string("Changes made on the unit's panel will be overwritten.\n\n") +
                          (undo ? "Undo anyway?" : "Redo anyway?"),
                      MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)

@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/fd_watcher.h"
 #include "core/scheduler.h"
@@ -210,6 +212,14 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   // A line for the diagnostic log.
   void Log(const std::string& line);
 
+  // While on, nothing waits for the user: a question takes its first answer (Yes, OK), an
+  // overwrite goes on without its list of differences, and the texts of the model's boxes are
+  // kept for TakeUnattendedBoxes instead of shown. An instruction from a remote control is its
+  // own confirmation, and a box would stall the show it runs.
+  void SetUnattended(bool on) { unattended_ = on; }
+  bool Unattended() const { return unattended_; }
+  std::vector<std::string> TakeUnattendedBoxes() { return std::exchange(unattendedBoxes_, {}); }
+
  private:
   Ui& ui_;
   Scheduler& scheduler_;
@@ -243,6 +253,8 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   EditHistory history_;
   ABCompare ab_;
   LineRecovery recovery_;
+  bool unattended_ = false;
+  std::vector<std::string> unattendedBoxes_;
   MainTimer mainTimer_;  // last: it starts ticking
 
   void ReadFactoryBank();

@@ -44,6 +44,8 @@ class StatusMonitor {
   void SetOnNoEqBands(std::function<void()> f) { onNoEqBands_ = std::move(f); }
   // Runs after every report was taken in.
   void SetReportListener(std::function<void(const StatusReport&)> f) { onReport_ = std::move(f); }
+  // The listener set now, for one that chains it.
+  const std::function<void(const StatusReport&)>& ReportListener() const { return onReport_; }
 
   // Program-wide values kept from the reports.
   int LockState = 0;

@@ -144,4 +144,65 @@ std::string ControlValueText(int modix, int mcix, int value, const TextContext& 
   return {};
 }
 
+std::optional<int> ControlValueRead(int modix, int mcix, std::string_view text,
+                                    const TextContext& context) {
+  std::string typed(text);
+  static constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+  const size_t first = typed.find_first_not_of(" \t");
+  if (first != std::string::npos && typed.compare(first, kMinusSign.size(), kMinusSign) == 0)
+    typed = typed.substr(0, first) + "-" + typed.substr(first + kMinusSign.size());
+  const NumberFormat& f = context.format;
+  switch (ScaleOf(modix, mcix)) {
+    case ScaleKind::None:
+      return std::nullopt;
+    case ScaleKind::Gain:
+      return GainScale::Read(typed, f);
+    case ScaleKind::Frequency:
+      return FrequencyScale::Read(typed, f);
+    case ScaleKind::Q:
+      return QScale::Read(typed, f);
+    case ScaleKind::Attack:
+      return AttackScale::Read(typed, f);
+    case ScaleKind::Release:
+      return ReleaseScale::Read(typed, f);
+    case ScaleKind::DynThreshold:
+      return DynThresholdScale::Read(typed, f);
+    case ScaleKind::LimiterThreshold:
+      return LimiterThresholdScale::Read(typed, f);
+    case ScaleKind::Ratio:
+      return RatioScale::Read(typed);
+    case ScaleKind::Phase:
+      return PhaseScale::Read(typed);
+    case ScaleKind::Temperature:
+      return TemperatureScale::Read(typed, context.delayUnit);
+    case ScaleKind::LongDelay:
+      return context.delays.ReadDelay(typed, DelayKind::Long);
+    case ScaleKind::ShortDelay:
+      return context.delays.ReadDelay(typed, DelayKind::Short);
+    case ScaleKind::Summer:
+      return SummerScale.Read(typed);
+    case ScaleKind::ABSource:
+      return ABSourceScale.Read(typed);
+    case ScaleKind::OpMode:
+      return OpModeScale.Read(typed);
+    case ScaleKind::InStereoLink:
+      return InStereoLinkScale.Read(typed);
+    case ScaleKind::DelayUnit:
+      return DelayUnitScale.Read(typed);
+    case ScaleKind::Routing:
+      return RoutingScale.Read(typed);
+    case ScaleKind::BandName:
+      return BandNameScale.Read(typed);
+    case ScaleKind::HPType:
+      return HPTypeScale.Read(typed);
+    case ScaleKind::LPType:
+      return LPTypeScale.Read(typed);
+    case ScaleKind::EqKind:
+      return EqKindScale.Read(typed);
+    case ScaleKind::EqSlope:
+      return EqSlopeScale.Read(typed);
+  }
+  return std::nullopt;
+}
+
 }  // namespace korvan

@@ -1,7 +1,9 @@
 #pragma once
 // Which scale shows which control, and the display text of any control's value.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/delay_scales.h"
 #include "model/number_text.h"
@@ -46,5 +48,11 @@ struct TextContext {
 
 // The text the editor shows for value of control (modix, mcix); "" when it has none.
 std::string ControlValueText(int modix, int mcix, int value, const TextContext& context);
+
+// The step a typed text gives control (modix, mcix), read by the scale that shows it (list
+// scales take an item's exact text); nothing when the text is no value of that scale or the
+// control has none. A leading minus sign U+2212 reads as "-".
+std::optional<int> ControlValueRead(int modix, int mcix, std::string_view text,
+                                    const TextContext& context);
 
 }  // namespace korvan

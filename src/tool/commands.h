@@ -22,5 +22,6 @@ void AddPushCommand(CLI::App& app, int& rc);
 void AddUpdateCommand(CLI::App& app, int& rc);
 void AddSendCommand(CLI::App& app, int& rc);
 void AddWatchCommand(CLI::App& app, int& rc);
+void AddServeCommand(CLI::App& app, int& rc);
 
 }  // namespace korvan::tool

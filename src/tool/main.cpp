@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   korvan::tool::AddUpdateCommand(app, rc);
   korvan::tool::AddSendCommand(app, rc);
   korvan::tool::AddWatchCommand(app, rc);
+  korvan::tool::AddServeCommand(app, rc);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -29,6 +29,9 @@
 #include "ui/edit_menu.h"
 #include "ui/measurements_window.h"
 #include "ui/named.h"
+#ifdef KORVAN_WITH_OSC
+#include "ui/osc_dialog.h"
+#endif
 #include "ui/pages/pages.h"
 #include "ui/preset_menus.h"
 #include "ui/qt_ui.h"
@@ -87,6 +90,9 @@ MainWindow::MainWindow(Editor& editor, QtUi& ui, Settings& settings)
   backups_ = new BackupsWindow(editor_, options, this);
   new MeasurementsWindow(*this, options);
   zoom_ = new ZoomMenu(options, this, settings_);
+#ifdef KORVAN_WITH_OSC
+  osc_ = new OscDialog(editor_, settings_, options, statusBar(), this);
+#endif
   InstallEditing(*this, ui_);
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {

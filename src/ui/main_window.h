@@ -23,6 +23,7 @@ namespace korvan {
 class BackupsWindow;
 class ChannelStrip;
 class ConnectWindow;
+class OscDialog;
 class PresetMenus;
 class QtUi;
 class Settings;
@@ -60,6 +61,8 @@ class MainWindow : public QMainWindow {
   PresetMenus* presetMenus() { return presets_; }
   BackupsWindow* backupsWindow() { return backups_; }
   ZoomMenu* zoomMenu() { return zoom_; }
+  // The OSC remote control's dialog; null in a build without OSC.
+  OscDialog* oscDialog() { return osc_; }
 
   // A select button's click handler (also run by its binding's refresh with value 1).
   void SelectButtonClicked(int channel);
@@ -111,6 +114,7 @@ class MainWindow : public QMainWindow {
   PresetMenus* presets_ = nullptr;
   BackupsWindow* backups_ = nullptr;
   ZoomMenu* zoom_ = nullptr;
+  OscDialog* osc_ = nullptr;
   QMenu* storeInternal_ = nullptr;
   QMenu* storeCard_ = nullptr;
   QMenu* recallInternal_ = nullptr;
