@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/accessible_widgets.h"
 #include "ui/error_popup_window.h"
 #include "ui/named.h"
 #include "ui/progress_window.h"
@@ -14,11 +15,16 @@ namespace {
 
 QMessageBox::Icon ToQt(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::Warning:
+      return QMessageBox::Warning;
+    case MsgIcon::Error:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -30,7 +36,8 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> ButtonsOf(MsgButtons set) {
   switch (set) {
-    case MsgButtons::Ok: return {{QMessageBox::Ok, MsgResult::Ok}};
+    case MsgButtons::Ok:
+      return {{QMessageBox::Ok, MsgResult::Ok}};
     case MsgButtons::OkCancel:
       return {{QMessageBox::Ok, MsgResult::Ok}, {QMessageBox::Cancel, MsgResult::Cancel}};
     case MsgButtons::YesNo:
@@ -41,7 +48,8 @@ std::vector<ButtonSpec> ButtonsOf(MsgButtons set) {
               {QMessageBox::Cancel, MsgResult::Cancel}};
     case MsgButtons::AbortRetry:
       return {{QMessageBox::Abort, MsgResult::Abort}, {QMessageBox::Retry, MsgResult::Retry}};
-    case MsgButtons::Abort: return {{QMessageBox::Abort, MsgResult::Abort}};
+    case MsgButtons::Abort:
+      return {{QMessageBox::Abort, MsgResult::Abort}};
   }
   return {{QMessageBox::Ok, MsgResult::Ok}};
 }
@@ -75,7 +83,10 @@ QString QtFilter(const std::string& filter) {
 
 }  // namespace
 
-QtUi::QtUi() : progress_(new ProgressWindow), popup_(new ErrorPopupWindow) {}
+// The window's accessible interfaces are in place before its first widgets are made.
+QtUi::QtUi()
+    : progress_((InstallAccessibleInterfaces(), new ProgressWindow)),
+      popup_(new ErrorPopupWindow) {}
 
 QtUi::~QtUi() {
   delete progress_;
@@ -107,7 +118,9 @@ void QtUi::ShowErrorPopup(const std::string& name, const std::string& what,
   popup_->ShowTexts(Qs(name), Qs(what), Qs(why));
 }
 
-void QtUi::HideErrorPopup() { popup_->hide(); }
+void QtUi::HideErrorPopup() {
+  popup_->hide();
+}
 
 void QtUi::ProgressShow() {
   progress_->show();
@@ -119,12 +132,24 @@ void QtUi::ProgressClose() {
   progress_->hide();
   if (busy_) QApplication::changeOverrideCursor(Qt::WaitCursor);
 }
-void QtUi::ProgressBarShown(bool shown) { progress_->SetBarShown(shown); }
-void QtUi::ProgressNote(const std::string& text) { progress_->SetNote(Qs(text)); }
-void QtUi::ProgressCaption(const std::string& caption) { progress_->SetCaption(Qs(caption)); }
-void QtUi::ProgressBar(int position, int maximum) { progress_->SetBar(position, maximum); }
-void QtUi::ProgressPercent(const std::string& text) { progress_->SetPercent(Qs(text)); }
-void QtUi::ProgressCancelVisible(bool visible) { progress_->SetCancelVisible(visible); }
+void QtUi::ProgressBarShown(bool shown) {
+  progress_->SetBarShown(shown);
+}
+void QtUi::ProgressNote(const std::string& text) {
+  progress_->SetNote(Qs(text));
+}
+void QtUi::ProgressCaption(const std::string& caption) {
+  progress_->SetCaption(Qs(caption));
+}
+void QtUi::ProgressBar(int position, int maximum) {
+  progress_->SetBar(position, maximum);
+}
+void QtUi::ProgressPercent(const std::string& text) {
+  progress_->SetPercent(Qs(text));
+}
+void QtUi::ProgressCancelVisible(bool visible) {
+  progress_->SetCancelVisible(visible);
+}
 
 void QtUi::BusyCursor(bool busy) {
   if (busy == busy_) return;
@@ -187,8 +212,12 @@ std::string QtUi::AskFile(const FileDialogSpec& spec, bool save) {
   return chosen ? dialog.selectedFiles().front().toStdString() : std::string();
 }
 
-std::string QtUi::AskOpenFile(const FileDialogSpec& spec) { return AskFile(spec, false); }
-std::string QtUi::AskSaveFile(const FileDialogSpec& spec) { return AskFile(spec, true); }
+std::string QtUi::AskOpenFile(const FileDialogSpec& spec) {
+  return AskFile(spec, false);
+}
+std::string QtUi::AskSaveFile(const FileDialogSpec& spec) {
+  return AskFile(spec, true);
+}
 
 bool QtUi::ShowDifferences(const std::string& title, const std::vector<DifferenceRow>& rows) {
   if (diffAnswer)

@@ -79,21 +79,21 @@ TEST_F(ModelTest, EditsSetEditedFlagButDrainingKeepsBothFlags) {
 
 TEST_F(ModelTest, LinkingCopiesFirstValueAndQueuesPartnerForSending) {
   host.acceptSends = true;
-  model.SetValue(C(1, mc::Level), 170, NOTIFY_FULL);
-  model.SetValue(C(2, mc::Level), 150, NOTIFY_FULL);
+  model.SetValue(C(3, mc::Level), 170, NOTIFY_FULL);
+  model.SetValue(C(4, mc::Level), 150, NOTIFY_FULL);
   model.ProcessChanges();
   host.sent.clear();
-  MCtrl* others[] = {&C(2, mc::Level)};
-  model.LinkControls(C(1, mc::Level), others);
-  EXPECT_EQ(C(2, mc::Level).value, 170);
+  MCtrl* others[] = {&C(4, mc::Level)};
+  model.LinkControls(C(3, mc::Level), others);
+  EXPECT_EQ(C(4, mc::Level).value, 170);
   ASSERT_EQ(host.sent.size(), 1u);
-  EXPECT_EQ(host.sent[0], &C(2, mc::Level));
-  EXPECT_EQ(C(2, mc::Level).partners[0], &C(1, mc::Level));
+  EXPECT_EQ(host.sent[0], &C(4, mc::Level));
+  EXPECT_EQ(C(4, mc::Level).partners[0], &C(3, mc::Level));
   // A change of either side now reaches the other when the queue is drained.
   model.ProcessChanges();
-  model.EditValue(C(2, mc::Level), 180);
+  model.EditValue(C(4, mc::Level), 180);
   model.ProcessChanges();
-  EXPECT_EQ(C(1, mc::Level).value, 180);
+  EXPECT_EQ(C(3, mc::Level).value, 180);
 }
 
 TEST_F(ModelTest, LinkingLeavesUnlinkedControlsApart) {

@@ -10,6 +10,8 @@ namespace {
 
 // A model with every crossover filter off, so that nothing costs anything.
 void FiltersOff(Model& m) {
+  // Each input counts on its own: "In Stereo Link" off.
+  m.SetValue(m.Setup(mc::InStereoLink), 0, NOTIFY_FULL);
   for (int k = 0; k < kOutputCount; ++k) {
     m.SetValue(m.OutputModule(k).Ctrl(mc::HPType), 0, NOTIFY_FULL);
     m.SetValue(m.OutputModule(k).Ctrl(mc::LPType), 0, NOTIFY_FULL);

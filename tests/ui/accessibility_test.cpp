@@ -51,7 +51,7 @@ TEST_F(AccessibilityTest, LabelsKeepTheirNameAndReadAsTheTextShown) {
 TEST_F(AccessibilityTest, CombosAreFoundByNameAndReadTheirItem) {
   QStringList seen;
   for (QComboBox* c : Everywhere<QComboBox>()) {
-    if (c->objectName().isEmpty() || c->count() == 0) continue;
+    if (c->objectName().isEmpty()) continue;
     c->setCurrentIndex(c->count() - 1);
     QAccessibleInterface* a = Iface(c);
     EXPECT_EQ(a->role(), QAccessible::ComboBox);

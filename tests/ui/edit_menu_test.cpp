@@ -101,6 +101,7 @@ TEST_F(EditMenuTest, CtrlZInACommittedFieldUndoesEachTypedValue) {
   QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(box->text(), QStringLiteral("3 dB"));
   EXPECT_EQ(C(10, mc::Level).value, 180);
+  window.hide();  // closed as the program closes it, while its pages still exist
 }
 
 TEST_F(EditMenuTest, CompareABSwitchesTheStateHeardAndSaysWhich) {
