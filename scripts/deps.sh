@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-d
           libbenchmark-dev libcli11-dev nlohmann-json3-dev liblo-dev liblo-tools
           qt6-base-dev libgl-dev fonts-dejavu-core xvfb xauth dbus at-spi2-core python3-pyatspi
           dpkg-dev file lintian appstream desktop-file-utils shared-mime-info xdg-utils man-db
-          groff-base bash-completion)
+          groff-base bash-completion x11-utils)
 packages+=(ser2net iproute2)  # a real RFC 2217 / TCP gateway for the network-line checks
 missing=()
 for p in "${packages[@]}"; do
