@@ -25,12 +25,15 @@ expected="korvan-tools_${version}_${arch}.deb"
 $expected"
 [ "$(ls dist | sort)" = "$(sort <<<"$expected")" ] || fail "dist/ holds $(ls dist), not $expected"
 
-# One version: the project's, the changelog's and the metadata's release.
+# One version: the project's, the changelog's, the metadata's release and the manual pages'.
 changelog_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
 [ "$changelog_version" = "$version" ] ||
   fail "packaging/debian/changelog is at $changelog_version, the project at $version"
 grep -q "<release version=\"$version\"" "packaging/metainfo/$app_id.metainfo.xml" ||
   fail "the AppStream metadata has no release $version"
+for page in packaging/man/*.1; do
+  grep -q "^\.TH .* \"Korvan Remote $version\"" "$page" || fail "$page is not of version $version"
+done
 
 appstreamcli validate --no-net "packaging/metainfo/$app_id.metainfo.xml" ||
   fail "appstreamcli validate"

@@ -10,11 +10,12 @@ jobs=${JOBS:-2}
 
 if (($# == 0)); then
   build="build-package"
-  # Debian's hardening flags (stack protector, fortified functions, read-only relocations).
+  # Debian's flags: -O2 and the hardening (stack protector, fortified functions, read-only
+  # relocations bound at start).
   flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_BUILD_TESTS=OFF \
-    -DKORVAN_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+    -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DKORVAN_BUILD_TESTS=OFF -DKORVAN_BUILD_BENCH=OFF
 else
   build=$1
 fi
