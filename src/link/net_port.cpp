@@ -180,7 +180,7 @@ struct NetPortDevice::Link {
 
   static constexpr int kAttempts = 3;
   static constexpr int kRetryMs = 200;
-  // How long a raw connection is watched for the gateway hanging up at once.
+  // How long a new connection is watched for the gateway hanging up at once.
   static constexpr int kSettleMs = 100;
 
   bool Connect();
@@ -492,7 +492,9 @@ void NetPortDevice::Link::Run() {
       ::shutdown(innerFd, SHUT_RDWR);
       return;
     }
-    if (address.rfc2217 ? SetUpLine() : Settle()) break;
+    // Also after an RFC 2217 set-up: a gateway may confirm the settings before it finds that
+    // it cannot open its line, and then hang up.
+    if ((!address.rfc2217 || SetUpLine()) && Settle()) break;
     if (!closedEarly || attempt == kAttempts) {
       if (closedEarly) Fail("The gateway at " + Where() + " closed the connection.");
       Fail("");
