@@ -459,12 +459,17 @@ bool NetPortDevice::Link::SetUpLine() {
 }
 
 bool NetPortDevice::Link::Settle() {
-  bool readable = false;
-  if (!WaitReadable(kSettleMs, readable)) return false;
+  // The whole time, also once something came: a gateway that turns a client away may say why
+  // in plain text before it hangs up, and that text is not the line's.
+  const int64_t deadline = NowMs() + kSettleMs;
   std::vector<uint8_t> data;
-  if (readable && !Receive(data)) {
-    closedEarly = true;
-    return false;
+  for (int64_t left = kSettleMs; left > 0; left = deadline - NowMs()) {
+    bool readable = false;
+    if (!WaitReadable(static_cast<int>(left), readable)) return false;
+    if (readable && !Receive(data)) {
+      closedEarly = true;
+      return false;
+    }
   }
   return data.empty() || Deliver(data);
 }
