@@ -180,7 +180,7 @@ struct NetPortDevice::Link {
 
   static constexpr int kAttempts = 3;
   static constexpr int kRetryMs = 200;
-  // How long a raw connection is watched for the gateway hanging up at once.
+  // How long a new connection is watched for the gateway hanging up at once.
   static constexpr int kSettleMs = 100;
 
   bool Connect();
@@ -459,12 +459,17 @@ bool NetPortDevice::Link::SetUpLine() {
 }
 
 bool NetPortDevice::Link::Settle() {
-  bool readable = false;
-  if (!WaitReadable(kSettleMs, readable)) return false;
+  // The whole time, also once something came: a gateway that turns a client away may say why
+  // in plain text before it hangs up, and that text is not the line's.
+  const int64_t deadline = NowMs() + kSettleMs;
   std::vector<uint8_t> data;
-  if (readable && !Receive(data)) {
-    closedEarly = true;
-    return false;
+  for (int64_t left = kSettleMs; left > 0; left = deadline - NowMs()) {
+    bool readable = false;
+    if (!WaitReadable(static_cast<int>(left), readable)) return false;
+    if (readable && !Receive(data)) {
+      closedEarly = true;
+      return false;
+    }
   }
   return data.empty() || Deliver(data);
 }
@@ -492,7 +497,9 @@ void NetPortDevice::Link::Run() {
       ::shutdown(innerFd, SHUT_RDWR);
       return;
     }
-    if (address.rfc2217 ? SetUpLine() : Settle()) break;
+    // Also after an RFC 2217 set-up: a gateway may confirm the settings before it finds that
+    // it cannot open its line, and then hang up.
+    if ((!address.rfc2217 || SetUpLine()) && Settle()) break;
     if (!closedEarly || attempt == kAttempts) {
       if (closedEarly) Fail("The gateway at " + Where() + " closed the connection.");
       Fail("");

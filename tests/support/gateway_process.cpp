@@ -62,6 +62,8 @@ bool GatewayProcess::Start() {
                              ",38400n81,local";
   pid_ = ::fork();
   if (pid_ == 0) {
+    // ser2net started without a standard input (as under ctest) drops its first clients.
+    (void)!std::freopen("/dev/null", "r", stdin);
     (void)!std::freopen("/dev/null", "w", stdout);
     (void)!std::freopen("/dev/null", "w", stderr);
     ::execlp("ser2net", "ser2net", "-n", "-u", "-Y", config.c_str(), nullptr);

@@ -19,7 +19,8 @@ stop_gateway() {
 
 listening() { ss -ltnH "sport = :$1" | grep -q LISTEN; }
 
-# Starts ser2net in the foreground (stopping one already running), output in ser2net.out.
+# Starts ser2net in the foreground (stopping one already running), output in ser2net.out. It is
+# given a standard input: without one (as under ctest) it drops its first clients.
 start_gateway() {
   stop_gateway
   cat >ser2net.yaml <<EOF
@@ -30,7 +31,7 @@ connection: &raw
   accepter: tcp,127.0.0.1,$rawport
   connector: serialdev,$port,38400n81,local
 EOF
-  ser2net -n -u -c ser2net.yaml >ser2net.out 2>&1 &
+  ser2net -n -u -c ser2net.yaml </dev/null >ser2net.out 2>&1 &
   s2npid=$!
   for _ in $(seq 50); do listening "$rfcport" && listening "$rawport" && return; sleep 0.1; done
   echo "ser2net did not listen: $(cat ser2net.out)" >&2
