@@ -14,19 +14,19 @@
 
 namespace korvan::tool {
 
-CLI::Option* AddPortOption(CLI::App* cmd, std::string& port) {
-  return cmd
-      ->add_option("--port", port,
+CLI::Option* AddPortOption(CLI::App* cmd, std::string& port, bool required) {
+  CLI::Option* option =
+      cmd->add_option("--port", port,
                    "device path (/dev/ttyUSB0), COMn, or a gateway: rfc2217://HOST:PORT, "
                    "tcp://HOST:PORT")
-      ->required()
-      ->check(CLI::Validator(
-          [](std::string& value) {
-            std::string error;
-            if (IsNetUrl(value)) ParseNetUrl(value, error);
-            return error;
-          },
-          "PORT"));
+          ->check(CLI::Validator(
+              [](std::string& value) {
+                std::string error;
+                if (IsNetUrl(value)) ParseNetUrl(value, error);
+                return error;
+              },
+              "PORT"));
+  return required ? option->required() : option;
 }
 
 std::string LineProblem(const SerialPort& port, const std::string& path) {

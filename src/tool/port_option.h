@@ -13,8 +13,9 @@
 
 namespace korvan::tool {
 
-// --port PORT, required; a network line that is not written as one is a usage error.
-CLI::Option* AddPortOption(CLI::App* cmd, std::string& port);
+// --port PORT (required unless told otherwise); a network line that is not written as one is a
+// usage error.
+CLI::Option* AddPortOption(CLI::App* cmd, std::string& port, bool required = true);
 
 // How long a search may take on any line, a network line's connecting and set-up included:
 // only a bound that keeps a broken line from hanging the tool.

@@ -118,7 +118,7 @@ void AddServeCommand(CLI::App& app, int& rc) {
   auto opt = std::make_shared<ServeOptions>();
   CLI::App* cmd = app.add_subcommand(
       "serve", "Serve the OSC remote control of a linked unit (stand-alone without --port)");
-  cmd->add_option("--port", opt->port, "device path (/dev/ttyUSB0) or COMn of the unit");
+  AddPortOption(cmd, opt->port, false);
   cmd->add_option("--osc", opt->osc,
                   "ADDRESS:PORT to listen on, e.g. 127.0.0.1:9000 (port 0: any free port)")
       ->required();
