@@ -9,7 +9,8 @@
 namespace korvan {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetry, Abort };
+// GoOnCancel: "Go On" (answered Ok) and "Cancel".
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetry, Abort, GoOnCancel };
 enum class MsgResult { Ok, Cancel, Yes, No, Abort, Retry };
 
 // What a status report shows: the nine level meters (bits 0..2 each: MeterA, MeterB, MeterC,
