@@ -22,6 +22,8 @@ struct MeterValues {
   std::array<bool, 6> limits{};
   std::array<int, 3> dyn{};
   std::array<int, 2> lim{};
+  // Nothing is measured any more (the unit's line is gone): the peak marks drop with the bars.
+  bool silent = false;
 };
 
 // One parameter that an overwrite would change: where it is and both values as the scales show

@@ -263,8 +263,8 @@ void Editor::ShutDown() {
   recovery_.Stop();
   discovery_.StopSearch();
   replyTimers_.VuTimer().Stop();
-  mainTimer_.timer().Stop();
-  // Nothing may write (and so reopen the port) any more.
+  // Nothing may write (and so reopen the port) any more: stand-alone, the main timer keeps off
+  // the line.
   live_.SetRemoteMode(0);
   port_.ClosePort();
 }
