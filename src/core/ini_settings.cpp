@@ -49,10 +49,10 @@ bool IniSettings::Flush() {
     text += '\n';
   }
   // The same save as every other file: whole or not at all, and only over a regular file.
-  std::string error;
+  flushError_.clear();
   return SaveFileAtomically(path_,
                             std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                            error) == FileFault::None;
+                            flushError_) == FileFault::None;
 }
 
 }  // namespace korvan

@@ -13,10 +13,12 @@ class IniSettings : public MapSettings {
   // Reads path if it exists; a missing or unreadable file gives empty settings.
   explicit IniSettings(std::string path);
   bool Flush() override;
+  std::string FlushError() const override { return flushError_; }
   const std::string& Path() const { return path_; }
 
  private:
   std::string path_;
+  std::string flushError_;
 };
 
 }  // namespace korvan

@@ -19,6 +19,8 @@ class Settings {
                            const std::string& value) = 0;
   // Makes what was written permanent; false when that failed.
   virtual bool Flush() = 0;
+  // Why the last Flush failed ("" when it did not, or nobody knows).
+  virtual std::string FlushError() const { return {}; }
 };
 
 }  // namespace korvan

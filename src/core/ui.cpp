@@ -6,6 +6,7 @@ MsgResult FirstButton(MsgButtons buttons) {
   switch (buttons) {
     case MsgButtons::Ok:
     case MsgButtons::OkCancel:
+    case MsgButtons::GoOnCancel:
       return MsgResult::Ok;
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel:

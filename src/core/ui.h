@@ -9,7 +9,8 @@
 namespace korvan {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetry, Abort };
+// GoOnCancel: "Go On" (answered Ok) and "Cancel".
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetry, Abort, GoOnCancel };
 enum class MsgResult { Ok, Cancel, Yes, No, Abort, Retry };
 
 // What a status report shows: the nine level meters (bits 0..2 each: MeterA, MeterB, MeterC,
@@ -21,6 +22,8 @@ struct MeterValues {
   std::array<bool, 6> limits{};
   std::array<int, 3> dyn{};
   std::array<int, 2> lim{};
+  // Nothing is measured any more (the unit's line is gone): the peak marks drop with the bars.
+  bool silent = false;
 };
 
 // One parameter that an overwrite would change: where it is and both values as the scales show

@@ -116,7 +116,18 @@ void ConnectDialog::Close(Settings& settings) {
   settings.WriteInt("Remote", "SyncInternPresets", view.internalPresets ? 1 : 0);
   settings.WriteInt("Remote", "SyncCardPresets", view.cardPresets ? 1 : 0);
   d.SaveUnits(settings);
-  if (!settings.Flush()) editor_.Log("Settings not saved");
+  if (!settings.Flush()) {
+    const std::string why = settings.FlushError();
+    editor_.Log("Settings not saved" + (why.empty() ? std::string() : ": " + why));
+    // Once: the user knows after the first time, and every close would say it again.
+    if (!settingsWarned_) {
+      settingsWarned_ = true;
+      editor_.ui().MessageBox("The settings could not be saved" +
+                                  (why.empty() ? std::string() : ":\n" + why) +
+                                  "\n\nThe port and the unit chosen will not be remembered.",
+                              MsgIcon::Warning, MsgButtons::Ok);
+    }
+  }
   editor_.identity().lastUsed = editor_.identity().current;
   shown_ = false;
   editor_.SetConnectDialogActive(false);
@@ -216,6 +227,7 @@ void ConnectDialog::SynchronizeClick(bool fromButton) {
   BackUpUnitThen(
       syncMask,
       [this, fromButton] {
+        if (!SkipMissingCard()) return;
         if (fromButton && !UnitOverwriteConfirmed()) return;
         editor_.transfers().stopServing = false;
         ContinueSendSequence(-1);
@@ -236,6 +248,19 @@ bool ConnectDialog::UnitOverwriteConfirmed() {
   return false;
 }
 
+bool ConnectDialog::SkipMissingCard() {
+  if (!cardMissing_ || !(syncMask & kSetCard)) return true;
+  // The backup found no card: announcing one would only wait for an answer that never comes.
+  syncMask &= ~kSetCard;
+  editor_.Log("No Card Presets Found");
+  editor_.ui().MessageBox("No Card Presets Found", MsgIcon::Warning, MsgButtons::Ok);
+  if (syncMask != 0) return true;
+  editor_.transfers().sequenceRunning = false;
+  editor_.Log("Nothing was sent.");
+  SetBusy(false);
+  return false;
+}
+
 void ConnectDialog::NoteUnitCopy(int code, std::span<const uint8_t> image) {
   unitCopies_[code].assign(image.begin(), image.end());
 }
@@ -247,6 +272,7 @@ const std::vector<uint8_t>* ConnectDialog::UnitCopy(int code) const {
 
 void ConnectDialog::BackUpUnitThen(int mask, std::function<void()> then, bool read) {
   unitCopies_.clear();
+  cardMissing_ = false;
   backupKeptFrom_ = editor_.BackupsKept().size();
   backupSkippedFrom_ = editor_.BackupsSkipped().size();
   if ((!editor_.Backups() && !read) || mask == 0) {
@@ -403,7 +429,21 @@ void ConnectDialog::OnUploadTimer() {
     // No card: there is no card bank to keep. Said so; the data sets that follow show that the
     // unit itself still answers.
     editor_.NoteBackupSkipped(kSetCard);
+    cardMissing_ = true;
     ContinueBackup(kSetCard);
+    return;
+  }
+  if (t.receivingSet == 0 && t.sendingSet == kSetCard) {
+    // The card's announcement went unanswered: the unit has no card. The other data sets go.
+    editor_.Log("No Card Presets Found");
+    ui.MessageBox("No Card Presets Found", MsgIcon::Warning, MsgButtons::Ok);
+    if (t.sequenceRunning) {
+      ContinueSendSequence(kSetCard);
+    } else {
+      t.stopServing = true;
+      t.sendingSet = 0;
+      SetBusy(false);
+    }
     return;
   }
   if (t.receivingSet == kSetCard) {

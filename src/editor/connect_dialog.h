@@ -119,10 +119,14 @@ class ConnectDialog {
   bool UnitSelected() const;
   // PC -> Korvan: what the unit holds against what goes, and the go-on before anything is sent.
   bool UnitOverwriteConfirmed();
+  // PC -> Korvan after a backup that found no card: the card is left out, said so; false when
+  // nothing is left to send.
+  bool SkipMissingCard();
   std::string UnitName() const;
 
   Editor& editor_;
   int backupMask_ = 0;
+  bool cardMissing_ = false;  // the last backup's card request went unanswered
   std::map<int, std::vector<uint8_t>> unitCopies_;
   // Where the last backup's entries start in the editor's lists of copies kept and skipped.
   size_t backupKeptFrom_ = 0;
@@ -130,6 +134,7 @@ class ConnectDialog {
   std::function<void()> backupThen_;
   bool busy_ = false;
   bool shown_ = false;
+  bool settingsWarned_ = false;  // the user was told the settings file cannot be written
   // The editor's reply timers.
   Timer* uploadTimer_;
   Timer* downloadTimer_;

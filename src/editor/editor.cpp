@@ -139,18 +139,32 @@ void Editor::SyncToKVNExecute(bool askFirst) {
   transfers_.ReceiveDataSet(discovery_.linkKind, kSetCurrent);
 }
 
-void Editor::KeepEditorCopy(int code) {
-  if (!backups_ || (code != kSetCard && code != kSetInternal && code != kSetCurrent)) return;
+bool Editor::KeepEditorCopy(int code) {
+  if (!backups_ || (code != kSetCard && code != kSetInternal && code != kSetCurrent)) return true;
   Filer f(chunks_, ui_, texter_);
   f.fileType = Transfers::FileTypeOf(code);
   f.medium = code == kSetCard ? kMediumDisk : kMediumSerial;  // which bank is packed
   f.Pack();
-  if (f.error || f.size == 0) return;
   std::string error;
-  const std::string path = backups_->Keep(std::string("editor-") + DataSetName(code), f.fileType,
-                                          std::span<const uint8_t>(f.buffer.data(), f.size), error);
-  if (!path.empty()) backupsKept_.push_back(path);
-  Log(path.empty() ? "Backup failed: " + error : "Backup: " + path);
+  std::string path;
+  if (f.error)
+    error = "it could not be packed";
+  else if (f.size == 0)
+    return true;  // nothing to keep
+  else
+    path = backups_->Keep(std::string("editor-") + DataSetName(code), f.fileType,
+                          std::span<const uint8_t>(f.buffer.data(), f.size), error);
+  if (!path.empty()) {
+    backupsKept_.push_back(path);
+    Log("Backup: " + path);
+    return true;
+  }
+  Log("Backup failed: " + error);
+  // Without a copy nothing could bring the editor's data back: the user decides.
+  return ui_.MessageBox(std::string("The editor's ") + DataSetTitle(code) +
+                            " cannot be backed up before the unit's replaces it:\n" + error +
+                            "\n\nGo On replaces it without a copy; Cancel keeps the editor's.",
+                        MsgIcon::Warning, MsgButtons::GoOnCancel) == MsgResult::Ok;
 }
 
 bool Editor::KeepUnitCopy(int code, std::span<const uint8_t> image, std::string& error) {
@@ -250,6 +264,23 @@ void Editor::AfterApply(const ParameterImage& before) {
 Screens& Editor::BuildScreens() {
   if (!screens_) screens_ = std::make_unique<Screens>(model_);
   return *screens_;
+}
+
+void Editor::ShutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  const Transfers& t = transfers_;
+  if (t.receivingSet != 0 || t.sendingSet != 0 || t.backingUp || Busy() ||
+      connect_.TransferTimerRunning())
+    Log("Transfer abandoned: the program ends");
+  connect_.AbandonTransfers();
+  recovery_.Stop();
+  discovery_.StopSearch();
+  replyTimers_.VuTimer().Stop();
+  // Nothing may write (and so reopen the port) any more: stand-alone, the main timer keeps off
+  // the line.
+  live_.SetRemoteMode(0);
+  port_.ClosePort();
 }
 
 void Editor::Log(const std::string& line) {

@@ -175,7 +175,8 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   // Backups (TransferHost's): the editor's own copy of a data set (before a received one
   // replaces it) and a copy received from the unit (before it is overwritten). Each logs
   // "Backup: PATH".
-  void KeepEditorCopy(int code) override;
+  // The editor's copy that cannot be kept: false unless the user chose to go on without it.
+  bool KeepEditorCopy(int code) override;
   bool KeepUnitCopy(int code, std::span<const uint8_t> image, std::string& error) override;
   // A data set the unit did not send for its backup (no card): there was nothing to keep.
   void NoteBackupSkipped(int code);
@@ -220,6 +221,12 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   bool Unattended() const { return unattended_; }
   std::vector<std::string> TakeUnattendedBoxes() { return std::exchange(unattendedBoxes_, {}); }
 
+  // The program ends (Quit, the window's close box): whatever runs is abandoned, and said so
+  // in the log, every timer that could still speak or write is stopped, and the port is
+  // closed. Nothing reopens it afterwards.
+  void ShutDown();
+  bool ShutDownDone() const { return shutDown_; }
+
  private:
   Ui& ui_;
   Scheduler& scheduler_;
@@ -241,6 +248,7 @@ class Editor : public ModelHost, public LinkHooks, public PresetHost, public Tra
   ReplyTimers replyTimers_;
 
   int syncToPcRequests_ = 0;
+  bool shutDown_ = false;
   PresetStore presets_;
   ChunkCodec chunks_;
   FileCommands files_;

@@ -25,12 +25,17 @@ void StartFirmwareUpdate(Editor& editor) {
     if (s.fileType != kFileProgram) s.error = kFilerIllegalData;
   }
   if (!s.error) s.Load();
+  const bool empty = !s.error && s.size == 0;
   // An image the block protocol cannot carry is refused before anything is backed up or sent.
-  if (!s.error && !BlockProtocolCarries(s.size))
-    s.error = s.size == 0 ? kFilerNoFile : kFilerIllegalData;
+  if (!s.error && !empty && !BlockProtocolCarries(s.size)) s.error = kFilerIllegalData;
   if (!s.error && editor.ui().MessageBox("This will overwrite the Korvan\nwith a new program",
                                          MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
     s.error = kFilerNoFile;
+  if (!s.error && empty) {
+    // Confirmed, but there is nothing to send: the send stops with its own words.
+    s.medium = kMediumSerial;
+    s.error = kFilerNoFile;
+  }
   if (s.error) {
     s.ReportError(true);
     return;

@@ -53,7 +53,9 @@ void LineRecovery::LineLost(const std::string& why) {
     editor_.connect().AbandonTransfers();
     editor_.ui().MainCaption("Korvan Remote: Connection Lost To " + unit_.name, false);
     // Meters frozen at the last report would show signal that nobody measures.
-    editor_.ui().Meters(MeterValues{});
+    MeterValues silent;
+    silent.silent = true;
+    editor_.ui().Meters(silent);
     probeTimer_->Start(kProbeMs);
   } else if (state_ == State::Reading) {
     editor_.transfers().keepReceived = nullptr;

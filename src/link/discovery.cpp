@@ -25,6 +25,10 @@ Discovery::Discovery(SerialPort& port, FrameSender& sender, Texter& log, Ui& ui,
     : port_(port), sender_(sender), log_(log), ui_(ui), hooks_(hooks), identity_(identity) {
   timeoutTimer_ = scheduler.CreateTimer(TimerKind::OneShot, [this] { OnSearchTimeout(); });
   retryTimer_ = scheduler.CreateTimer(TimerKind::OneShot, [this] { StartSearch(); });
+  echoBoxTimer_ = scheduler.CreateTimer(TimerKind::OneShot, [this] {
+    echoBoxTimer_->Stop();
+    ui_.MessageBox("COM port in loop mode ?!?!", MsgIcon::Error, MsgButtons::Ok);
+  });
 }
 
 bool Discovery::IsCompleteIdentity(std::span<const uint8_t> frame) {
@@ -101,6 +105,7 @@ void Discovery::StartSearch() {
   view.nameText.clear();
   found.clear();
   selected = -1;
+  echoed_ = false;
   const int n = ChosenPort();
   if (n == 0) return;
   port_.portNumber = n;
@@ -165,7 +170,28 @@ void Discovery::OnSearchTimeout() {
     ui_.ConnectViewChanged();
     return;
   }
+  if (echoed_) {
+    // The loop box has said why nothing answered: the dialog ends as after a failed search,
+    // without a second message.
+    log_.Print("Check connection.");
+    ListVirtual();
+    return;
+  }
   SearchFailed();
+}
+
+void Discovery::StopSearch() {
+  timeoutTimer_->Stop();
+  retryTimer_->Stop();
+  echoBoxTimer_->Stop();
+  searchPending = false;
+}
+
+void Discovery::OnSearchEcho() {
+  if (!timeoutTimer_->Running() || echoed_) return;
+  echoed_ = true;
+  log_.Print("COM port in loop mode ?!?!");
+  echoBoxTimer_->Start(0);
 }
 
 void Discovery::SearchFailed() {
@@ -183,6 +209,10 @@ void Discovery::SearchFailed() {
     return;
   }
   log_.Print("Check connection.");
+  ListVirtual();
+}
+
+void Discovery::ListVirtual() {
   IdentityRecord& cur = identity_.current;
   cur = identity_.lastUsed;
   cur.modelCode = 0;

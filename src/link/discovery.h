@@ -76,6 +76,14 @@ class Discovery {
   void EndSearchSoon() {
     if (timeoutTimer_->Running()) timeoutTimer_->Start(0);
   }
+  // Our own search came back: the line echoes. "COM port in loop mode ?!?!" is the search's
+  // only message, shown from the event loop so that the answers behind the echo are taken
+  // meanwhile; a search that then ends without one lists "Virtual" without a second box.
+  void OnSearchEcho();
+  // Ends a search and its pending Retry or message without a word (the program ends).
+  void StopSearch();
+  // True while the search's TimeoutTimer runs: identity replies are taken only then.
+  bool SearchRunning() const { return timeoutTimer_->Running(); }
   // Selects entry index; runs OnSelectUnit when it becomes selected.
   void Select(int index);
   void OnSelectUnit(int index);
@@ -87,7 +95,9 @@ class Discovery {
   void RenameUnit(const std::string& text);
 
   // True while a search waits for its answers (or a Retry is about to start one).
-  bool SearchTimerRunning() const { return timeoutTimer_->Running() || retryTimer_->Running(); }
+  bool SearchTimerRunning() const {
+    return timeoutTimer_->Running() || retryTimer_->Running() || echoBoxTimer_->Running();
+  }
 
   // The unit used last from the settings (section "Last" and the unit's own section), and
   // back: Last/Device and one section per listed unit.
@@ -107,6 +117,8 @@ class Discovery {
   void SortKeepingSelection();
   void EnableUnitControls(bool enabled);
   void SearchFailed();
+  // The failed search's stand-in: the "Virtual" entry, selected, the unit's controls disabled.
+  void ListVirtual();
 
   SerialPort& port_;
   FrameSender& sender_;
@@ -116,6 +128,8 @@ class Discovery {
   UnitIdentity& identity_;
   std::unique_ptr<Timer> timeoutTimer_;
   std::unique_ptr<Timer> retryTimer_;
+  std::unique_ptr<Timer> echoBoxTimer_;
+  bool echoed_ = false;  // this search came back
 };
 
 }  // namespace korvan

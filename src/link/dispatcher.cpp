@@ -14,14 +14,19 @@ void Dispatcher::Dispatch(std::span<const uint8_t> frame) {
         return;
       }
       if (hooks_.TakeIdentityReply(frame)) return;
+      // After its search has ended a reply changes nothing: the dialog shows what the search
+      // concluded.
+      if (!discovery_.SearchRunning()) {
+        log_.Print("Identity reply after the search ignored");
+        return;
+      }
       discovery_.searchPending = false;
       log_.Print("Connected thru COM port %d", port_.openedPort);
       discovery_.linkKind = 1;
       discovery_.OnIdentityReply(frame);
       return;
     case SYSEX_SEARCH:
-      if (discovery_.searchPending)
-        ui_.MessageBox("COM port in loop mode ?!?!", MsgIcon::Error, MsgButtons::Ok);
+      if (discovery_.searchPending) discovery_.OnSearchEcho();
       return;
     case SYSEX_STATUS:
       hooks_.OnStatusFrame(frame);

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
                  "load and save the units' memories in this folder (unitN-current.xpc, "
                  "unitN-internal.kvn, unitN-card.kvn, unitN-firmware.bin)");
   app.add_flag("--no-card", options.faults.noCard, "the units have no memory card");
+  app.add_flag("--full-file-request", options.faults.fullFileRequest,
+               "answer the card's announcement with a file request that names it");
   app.add_option("--bad-checksum", options.faults.badChecksum,
                  "send block K once with a wrong checksum")
       ->check(CLI::NonNegativeNumber);

@@ -150,8 +150,12 @@ void SimTransfer::OnFileAnnounce(const SimUnit& unit, State& s, std::span<const 
   if (frame[7] != kKindBank || !s.memory.card) return;
   s.incomingCard = true;
   s.expected = 0;
-  line_.Send(std::vector<uint8_t>{0xF0, 0x7D, 0x00, 0x00, DeviceByte(unit.deviceNumber), 0x0E,
-                                  SYSEX_FILE_REQUEST, kKindBank, 0xF7});
+  const uint8_t dev = DeviceByte(unit.deviceNumber);
+  if (faults_.fullFileRequest)
+    line_.Send(MakeFileRequest(dev, kKindBank, "PRESETS"));
+  else
+    line_.Send(std::vector<uint8_t>{0xF0, 0x7D, 0x00, 0x00, dev, 0x0E, SYSEX_FILE_REQUEST,
+                                    kKindBank, 0xF7});
 }
 
 void SimTransfer::OnDataBlock(const SimUnit& unit, State& s, std::span<const uint8_t> frame) {

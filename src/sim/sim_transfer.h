@@ -20,6 +20,9 @@ namespace korvan::sim {
 
 struct TransferFaults {
   bool noCard = false;
+  // The card's announcement is answered with the whole request, name and all (the bytes after
+  // the kind are the unit's to choose), not with the short one.
+  bool fullFileRequest = false;
   int badChecksum = -1;     // this block goes out once with a wrong checksum
   int dropBlock = -1;       // the first request of this block is not answered
   int stopAfterBlock = -1;  // no block after this one is sent or asked for

@@ -169,8 +169,14 @@ bool UnitSession::Push(int code, const std::vector<uint8_t>& image, std::string&
   t.stopServing = false;
   t.sequenceRunning = false;
   t.sendingSet = code;
+  const int completed = t.sendsCompleted;
   t.SendDataSet(editor_.discovery().linkKind, code, &image);
   if (!RunUntilDone([&] { return t.sendingSet == 0; }, error)) return false;
+  // A send that ended without its last block (abandoned, refused) is no success.
+  if (t.sendsCompleted == completed) {
+    error = ui_.lastBox.empty() ? "the unit did not take the data set" : ui_.lastBox;
+    return false;
+  }
   // The last block must reach the unit, and the unit must have had its time to take the set
   // in, before the tool ends: a unit switched off at once would lose it.
   WaitForLine(editor_.connect().SendPauseMs());

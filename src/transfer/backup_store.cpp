@@ -75,10 +75,20 @@ std::string BackupStore::DefaultFolder() {
 
 bool BackupStore::CheckFolder(std::string& error) const {
   std::error_code ec;
-  fs::create_directories(folder_, ec);
-  if (!fs::is_directory(folder_, ec)) {
+  const fs::file_status status = fs::status(folder_, ec);
+  if (fs::exists(status) && !fs::is_directory(status)) {
     error = "the backup folder " + folder_ + " is not a folder";
     return false;
+  }
+  if (!fs::exists(status)) {
+    // The reason is the system's: a parent that is a file, or one that cannot be written.
+    std::error_code made;
+    fs::create_directories(folder_, made);
+    if (made || !fs::is_directory(folder_, ec)) {
+      error = "the backup folder " + folder_ + " cannot be created" +
+              (made ? ": " + made.message() : std::string());
+      return false;
+    }
   }
   if (::access(folder_.c_str(), W_OK | X_OK) != 0) {
     error = "the backup folder " + folder_ + " is write protected";

@@ -77,6 +77,7 @@ void Filer::SendBlock() {
   }
   CloseProgress();
   Transfers& t = *engine_;
+  ++t.sendsCompleted;
   if (fileType == kKindProgram) {
     t.stopServing = true;
     t.host_.FirmwareSent();
@@ -186,8 +187,16 @@ void Filer::FinishReceive() {
     }
   }
   if (apply) {
+    CloseProgress();
+    if (!t.host_.KeepEditorCopy(t.receivingSet)) {
+      // The editor's data set stays, and nothing after it is received.
+      apply = false;
+      t.sequenceRunning = false;
+      log_.Print("The editor's data kept: nothing replaced");
+    }
+  }
+  if (apply) {
     if (t.receivingSet == kSetCard) medium = kMediumDisk;
-    t.host_.KeepEditorCopy(t.receivingSet);
     cursor = 0;
     Unpack();
   }

@@ -25,7 +25,9 @@ class TransferHost {
 
   // The editor's own copy of data set code, before a received one replaces it, and the unit's
   // copy just received, before it is overwritten.
-  virtual void KeepEditorCopy(int code) = 0;
+  // False when it could not be kept and the user chose to keep the editor's data set (nothing
+  // is replaced, the sequence ends).
+  virtual bool KeepEditorCopy(int code) = 0;
   // False (error says why) when the unit's copy could not be written: what it guards must not go.
   virtual bool KeepUnitCopy(int code, std::span<const uint8_t> image, std::string& error) = 0;
   // Before a received data set (its decoded image) replaces the editor's: false when the user

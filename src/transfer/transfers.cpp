@@ -43,11 +43,19 @@ void Transfers::RequestFile(int kind, std::string_view name) {
   NoteSent(MakeFileRequest(frames_.Device(), kind, name));
 }
 
+void Transfers::AnnounceFile(int kind, std::string_view name) {
+  frames_.SendFileAnnounce(kind, name);
+  NoteSent(MakeFileAnnounce(frames_.Device(), kind, name));
+}
+
 bool Transfers::Echoed(std::span<const uint8_t> frame) {
   const bool running = receivingSet != 0 || !stopServing;
   if (!running || lastSent_.empty() ||
-      !std::equal(frame.begin(), frame.end(), lastSent_.begin(), lastSent_.end()))
+      !std::equal(frame.begin(), frame.end(), lastSent_.begin(), lastSent_.end())) {
+    // An answer: what was written before it can no longer come back as an echo.
+    lastSent_.clear();
     return false;
+  }
   lastSent_.clear();
   host_.LineEchoes();
   return true;
@@ -96,7 +104,7 @@ void Transfers::SendDataSet(int linkKind, int code, const std::vector<uint8_t>* 
   }
   if (code == kSetCard) {
     // The unit answers with a file request, which sends block 0.
-    frames_.SendFileAnnounce(kKindBank, kCardPresetsName);
+    AnnounceFile(kKindBank, kCardPresetsName);
     StartUploadTimer();
   } else {
     ServeBlockRequest(sender.fileType, 0);

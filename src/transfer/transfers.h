@@ -54,10 +54,12 @@ class Transfers {
   void OnBlockRequest(std::span<const uint8_t> frame);
   void OnFileRequest(std::span<const uint8_t> frame);
 
-  // The requests of a receive. Each frame written for a transfer is remembered: the same frame
-  // coming back while a transfer runs is the line's echo, not the unit.
+  // The requests of a receive and the card's announcement. The frame written last for a
+  // transfer is remembered: the same frame coming back before any answer is the line's echo.
+  // Once the unit has answered, a frame like one sent earlier is the unit's own.
   void RequestBlock(int kind, int block);
   void RequestFile(int kind, std::string_view name);
+  void AnnounceFile(int kind, std::string_view name);
   void NoteSent(std::span<const uint8_t> frame) { lastSent_.assign(frame.begin(), frame.end()); }
 
   // Logs "Connected thru COM port %d" (serial link) or "Connected thru MIDI".
@@ -74,6 +76,8 @@ class Transfers {
 
   Filer receiver;
   Filer sender;
+  // Data sets whose last block went out: a send abandoned on the way does not count.
+  int sendsCompleted = 0;
   int receivingSet = 0;
   int sendingSet = 0;
   bool sequenceRunning = false;

@@ -311,6 +311,12 @@ void MainWindow::InstallUiTargets() {
 }
 
 void MainWindow::ShowMeters(const MeterValues& v) {
+  if (v.silent) {
+    // Every meter, on every page: a hidden page's must not show an old peak when it is shown.
+    for (TVuMeter* m : findChildren<TVuMeter*>()) m->DropToZero();
+    for (int c = 4; c < kChannelCount; ++c) strips_[c]->limit()->setVisible(false);
+    return;
+  }
   for (int c = 0; c < kChannelCount; ++c) {
     if (c == 3) continue;
     strips_[c]->meter()->SetProgress(v.levels[c < 3 ? c : c - 1]);
@@ -421,11 +427,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  editor_.port().ClosePort();
+  // Whatever runs ends here (said so in the log), the port is closed and no timer is left to
+  // show a box or write to the line.
+  editor_.ShutDown();
+  ui_.ProgressClose();
+  ui_.HideErrorPopup();
   event->accept();
-  // The editor lives in main(): it is destroyed only after every event loop, nested ones
-  // included, has returned.
-  QCoreApplication::quit();
+  // exit, not quit: quit asks every window first, and the connect dialog keeps itself open
+  // while it is busy. The editor lives in main(): it is destroyed only after every event loop,
+  // nested ones included, has returned.
+  QCoreApplication::exit(0);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

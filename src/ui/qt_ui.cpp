@@ -32,6 +32,7 @@ QMessageBox::Icon ToQt(MsgIcon icon) {
 struct ButtonSpec {
   QMessageBox::StandardButton button;
   MsgResult result;
+  const char* text = nullptr;  // the caption, when not the standard button's
 };
 
 std::vector<ButtonSpec> ButtonsOf(MsgButtons set) {
@@ -48,8 +49,9 @@ std::vector<ButtonSpec> ButtonsOf(MsgButtons set) {
               {QMessageBox::Cancel, MsgResult::Cancel}};
     case MsgButtons::AbortRetry:
       return {{QMessageBox::Abort, MsgResult::Abort}, {QMessageBox::Retry, MsgResult::Retry}};
-    case MsgButtons::Abort:
-      return {{QMessageBox::Abort, MsgResult::Abort}};
+    case MsgButtons::Abort: return {{QMessageBox::Abort, MsgResult::Abort}};
+    case MsgButtons::GoOnCancel:
+      return {{QMessageBox::Ok, MsgResult::Ok, "Go On"}, {QMessageBox::Cancel, MsgResult::Cancel}};
   }
   return {{QMessageBox::Ok, MsgResult::Ok}};
 }
@@ -101,7 +103,10 @@ MsgResult QtUi::MessageBox(const std::string& text, MsgIcon icon, MsgButtons but
   QMessageBox box(ToQt(icon), QStringLiteral("Korvan Remote"), Qs(text), QMessageBox::NoButton,
                   parent);
   const auto specs = ButtonsOf(buttons);
-  for (const ButtonSpec& b : specs) box.addButton(b.button);
+  for (const ButtonSpec& b : specs) {
+    QPushButton* button = box.addButton(b.button);
+    if (b.text) button->setText(QString::fromUtf8(b.text));
+  }
   box.setDefaultButton(specs.front().button);
   // A busy cursor must not hide that the box wants an answer.
   if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);

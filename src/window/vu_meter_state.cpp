@@ -114,6 +114,13 @@ bool VuMeterState::SetForeColor3(VuColor v) {
 bool VuMeterState::SetInvDirection(bool v) {
   return Store(invDirection_, v);
 }
+bool VuMeterState::DropPeak() {
+  const bool shown = heldPeak_ != 0 || peakCountdown_ != 0;
+  heldPeak_ = 0;
+  peakCountdown_ = 0;
+  return shown;
+}
+
 bool VuMeterState::SetShowPeak(bool v) {
   return Store(showPeak_, v);
 }

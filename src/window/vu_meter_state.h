@@ -116,6 +116,8 @@ class VuMeterState {
   bool SetForeColor3(VuColor v);
   bool SetInvDirection(bool v);
   bool SetShowPeak(bool v);
+  // Forgets the held peak at once (nothing is measured any more); true when it was shown.
+  bool DropPeak();
 
   int GetPercentDone() const;
   VuColor ZoneColor(int zone) const;

@@ -175,6 +175,35 @@ TEST_F(DiscoveryTest, AnEchoedSearchShowsTheLoopBoxOnlyWhileSearching) {
   EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
+// An echoing line gives one message; the list then says what the search concluded: the unit
+// behind the echo when it answered in time, else "Virtual" (an answer after the search's end
+// changes nothing).
+TEST_F(DiscoveryTest, AnEchoingLineGivesOneMessageAndAConsistentList) {
+  Search();
+  Receive(MakeSearch());
+  Reply(0x01, 1, 16, "UNIT");
+  clock.Advance(Discovery::kSearchTimeoutMs);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "COM port in loop mode ?!?!");
+  EXPECT_EQ(Captions(), (std::vector<std::string>{Padded("UNIT")}));
+  EXPECT_TRUE(d().view.synchronizeEnabled && d().view.updateEnabled);
+
+  ui.Clear();
+  Search();
+  Receive(MakeSearch());
+  clock.Advance(Discovery::kSearchTimeoutMs);
+  Reply(0x01, 1, 16, "UNIT");
+  clock.Advance(Discovery::kSearchTimeoutMs);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "COM port in loop mode ?!?!");
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Virtual"}));
+  EXPECT_EQ(current().modelCode, 0);
+  EXPECT_FALSE(d().view.synchronizeEnabled || d().view.updateEnabled || d().view.deviceBoxEnabled ||
+               d().view.nameBoxEnabled);
+  EXPECT_FALSE(editor.Busy());
+  EXPECT_FALSE(d().SearchTimerRunning());
+}
+
 TEST_F(DiscoveryTest, ShortIdentityRepliesAreIgnored) {
   Search();
   Bytes cut = MakeIdentity(1, 1, 16, "UNIT");

@@ -33,6 +33,9 @@ class FakeUnit {
   int blocksServed = 0;
   bool answersStatus = false;     // status requests get a report (no meters, nothing locked)
   int freeEq = 50;                // the report's free EQ processing figure
+  // What answers the card's announcement instead of the short file request (a unit may send
+  // the whole request, name and all).
+  std::optional<Bytes> announceAnswer;
 
  private:
   void Handle(const Bytes& w) {
@@ -59,8 +62,11 @@ class FakeUnit {
         Serve(*card, 0, 0);
         break;
       case SYSEX_FILE_ANNOUNCE:
+        if (!card) return;  // no card to write to: the unit keeps quiet
         incomingCard_ = true;
-        ports_.Feed({0xF0, 0x7D, 0x00, 0x00, 0x00, 0x0E, SYSEX_FILE_REQUEST, 0x00, 0xF7});
+        ports_.Feed(announceAnswer ? *announceAnswer
+                                   : Bytes{0xF0, 0x7D, 0x00, 0x00, 0x00, 0x0E, SYSEX_FILE_REQUEST,
+                                           0x00, 0xF7});
         break;
       case SYSEX_DATA_BLOCK: {
         const int total = Join14(w[9], w[10]), block = Join14(w[11], w[12]);

@@ -151,6 +151,15 @@ expect_fail 1 "$port is in use by another program" scan --port "$port"
 kill $holder
 wait $holder 2>/dev/null || true
 
+# A unit that answers the card's announcement with the whole request, name and all, as the one
+# the backup sent just before: that is the unit asking, and the card goes. (An empty card: its
+# backup is one request and one block.)
+mkdir state-full
+launch_sim --baud 0 --state state-full --full-file-request
+run push --set card mine.kvn --yes --backup-dir backups 2>push.err ||
+  fail "push of the card failed: $(cat push.err)"
+cmp mine.kvn state-full/unit1-card.kvn || fail "push said done, the unit kept its old card"
+
 # An echoing line: the editor's box, exit 1, for a search and for a transfer.
 launch_sim --baud 0 --state state --echo
 expect_fail 1 '^korvan-tool scan: COM port in loop mode ?!?!$' scan --port "$port"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "core/ini_settings.h"
 #include "core/map_settings.h"
 #include "link/sysex.h"
 #include "transfer/block_stream.h"
@@ -285,6 +286,21 @@ TEST_F(ConnectDialogTest, ClosingLinksOnlyARealUnit) {
   }
 }
 
+TEST_F(ConnectDialogTest, ASettingsFileThatCannotBeWrittenIsToldOnce) {
+  std::ofstream(dir.path() + "/file") << "x";
+  IniSettings s(dir.path() + "/file/korvan-remote.ini");
+  for (int i = 0; i < 2; ++i) {
+    dlg().Open(s);
+    dlg().Close(s);
+  }
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text.rfind("The settings could not be saved:\n", 0), 0u);
+  EXPECT_NE(ui.boxes[0].text.find("file/korvan-remote.ini"), std::string::npos) << ui.boxes[0].text;
+  EXPECT_NE(ui.boxes[0].text.find("The port and the unit chosen will not be remembered."),
+            std::string::npos);
+  EXPECT_TRUE(Logged("Settings not saved: " + s.FlushError()));
+}
+
 TEST_F(ConnectDialogTest, QuickCommandsMoveTheCurrentSetOnlyWhileLinked) {
   editor.SyncToKVNExecute();
   editor.SyncToPcExecute();
@@ -521,9 +537,11 @@ TEST_F(ConnectDialogTest, FirmwareTheProtocolCannotCarryIsRefusedAtOnce) {
   dlg().UpdateClick();
   dlg().UpdateClick();
   Pump(1000);
-  ASSERT_EQ(ui.boxes.size(), 2u);
-  EXPECT_EQ(ui.boxes[0].text, empty + "\nFile error:      \n\nNo File Loaded");
-  EXPECT_EQ(ui.boxes[1].text, huge + "\nFile error:      \n\nFile has Illegal data");
+  // An empty image is confirmed first; then there is nothing to send.
+  ASSERT_EQ(ui.boxes.size(), 3u);
+  EXPECT_EQ(ui.boxes[0].text, "This will overwrite the Korvan\nwith a new program");
+  EXPECT_EQ(ui.boxes[1].text, empty + "\nFile error:      \n\nNo File to Send");
+  EXPECT_EQ(ui.boxes[2].text, huge + "\nFile error:      \n\nFile has Illegal data");
   EXPECT_TRUE(ports.writes.empty());
   EXPECT_FALSE(std::filesystem::exists(folder));
 }

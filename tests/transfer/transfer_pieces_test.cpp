@@ -32,7 +32,10 @@ class RecordingTransferHost : public TransferHost {
   void ContinueSendSequence(int after) override { Call("send sequence", after); }
   void ContinueBackup(int after) override { Call("backup", after); }
   void FirmwareSent() override { calls.push_back("firmware sent"); }
-  void KeepEditorCopy(int code) override { Call("keep editor copy", code); }
+  bool KeepEditorCopy(int code) override {
+    Call("keep editor copy", code);
+    return true;
+  }
   bool KeepUnitCopy(int code, std::span<const uint8_t>, std::string&) override {
     Call("keep unit copy", code);
     return true;

@@ -106,6 +106,13 @@ void TVuMeter::SetProgress(int v) {
   NoteProgress(before);
 }
 
+void TVuMeter::DropToZero() {
+  const int before = state_.Progress();
+  const bool moved = state_.SetProgress(state_.MinValue());
+  Repaint(state_.DropPeak() || moved);
+  NoteProgress(before);
+}
+
 void TVuMeter::AddProgress(int d) {
   const int before = state_.Progress();
   Repaint(state_.AddProgress(d));

@@ -54,6 +54,8 @@ class TVuMeter : public QWidget {
   void SetForeColor3(const QColor& c);
   void SetInvDirection(bool v);
   void SetShowPeak(bool v);
+  // The bar to zero and the peak mark with it: nothing is measured any more.
+  void DropToZero();
 
   // An instance's range, zones, direction, peak line and colours (see ConfigureMeter).
   void ApplySetup(const MeterSetup& setup);
