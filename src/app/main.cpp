@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
   korvan::SessionStore session(editor, korvan::SessionStore::DefaultFolder());
   window.mayClose = [&] { return korvan::MayQuit(editor, session, &window); };
   if (korvan::PickFirstZoom(settings, window)) korvan::RestartProgram(argv);
-  window.zoomMenu()->restart = [&session, &settings, argv] {
+  window.zoomMenu()->restart = [&editor, &session, &settings, argv] {
     korvan::KeepSessionForRestart(session);
     settings.Flush();
+    editor.ShutDown();
     korvan::RestartProgram(argv);
   };
   window.show();
