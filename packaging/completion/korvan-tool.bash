@@ -102,7 +102,7 @@ _korvan_tool() {
         update) opts="$transfer --yes" ;;
         send) opts="$link" ;;
         watch) opts="$link --seconds" ;;
-        serve) opts="--port --osc --device --allow --help" ;;
+        serve) opts="--port --osc --device --allow --log-dir --help" ;;
     esac
 
     if [[ $cur == -* ]]; then

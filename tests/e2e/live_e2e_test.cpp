@@ -73,13 +73,17 @@ class LiveE2eTest : public ::testing::Test {
 
 TEST_F(LiveE2eTest, ABurstOfAHundredEditsArrivesAs79Then21InEditOrder) {
   SimProcess sim(KORVAN_SIM_PATH, {"--baud", "38400", "--trace"}, tracePath);
+  // Inputs apart ("In Stereo Link" off, before linking so nothing of it is sent): each edit is
+  // one control.
+  editor.model().EditValue(editor.model().Setup(mc::InStereoLink), 0);
+  editor.model().ProcessChanges();
   Link(sim);
   std::vector<std::string> expected;
   for (int round = 0; round < 2; ++round) {
     expected.clear();
     for (int id = 1; id <= 10; ++id)
       for (int k = 0; k < 10; ++k) {
-        // Gains and EQ band frequencies: no rules, and the inputs' links leave them alone.
+        // Gains and EQ band frequencies: no rules.
         const int mcix = k == 0 ? mc::Level : mc::EqFreq(k - 1);
         const int v = 10 + 7 * k + id + 50 * round;
         editor.model().EditValue(C(id, mcix), v);

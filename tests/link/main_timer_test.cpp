@@ -30,6 +30,8 @@ class MainTimerTest : public LinkTest {
   // crossovers; off again: the default set.
   void HeavyLoad(bool on) {
     Model& m = editor.model();
+    // Input A's EQ alone: "In Stereo Link" off, or B's follows it.
+    m.EditValue(m.Setup(mc::InStereoLink), 0);
     for (int id = 1; id <= 10; ++id) {
       m.EditValue(m.Ctrl(id, mc::DynEqOn), on ? 1 : 0);
       m.EditValue(m.Ctrl(id, mc::DynEqGain), on ? 170 : 150);
