@@ -15,10 +15,10 @@ TEST(NetUrl, ReadsTheFormsOfALine) {
     int port;
   } cases[] = {
       {"rfc2217://rack-left.lan:2217", true, "rack-left.lan", 2217},
-      {"tcp://10.0.0.7:4001", false, "10.0.0.7", 4001},
+      {"tcp://127.0.0.7:4001", false, "127.0.0.7", 4001},
       {"RFC2217://127.0.0.1:1", true, "127.0.0.1", 1},
       {"rfc2217://[::1]:65535", true, "::1", 65535},
-      {"tcp://[fd00::12]:23", false, "fd00::12", 23},
+      {"tcp://[::1]:23", false, "::1", 23},
   };
   for (const Case& c : cases) {
     std::string error;
