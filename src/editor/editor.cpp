@@ -16,7 +16,7 @@ Editor::Editor(Ui& ui, Scheduler& scheduler, LinkEnvironment env)
       port_(env.ports ? *env.ports : noPorts_, scheduler, texter_, env.watcher),
       sender_(port_, texter_, identity_),
       discovery_(port_, sender_, texter_, ui, scheduler, *this, identity_),
-      dispatcher_(texter_, port_, discovery_, *this, ui),
+      dispatcher_(texter_, port_, discovery_, *this),
       parser_(port_, texter_, dispatcher_),
       live_(model_, port_, sender_, texter_),
       errorPopup_(ui, scheduler),

@@ -23,8 +23,8 @@ namespace korvan {
 
 class Dispatcher : public FrameSink {
  public:
-  Dispatcher(Texter& log, SerialPort& port, Discovery& discovery, LinkHooks& hooks, Ui& ui)
-      : log_(log), port_(port), discovery_(discovery), hooks_(hooks), ui_(ui) {}
+  Dispatcher(Texter& log, SerialPort& port, Discovery& discovery, LinkHooks& hooks)
+      : log_(log), port_(port), discovery_(discovery), hooks_(hooks) {}
 
   void Dispatch(std::span<const uint8_t> frame) override;
 
@@ -33,7 +33,6 @@ class Dispatcher : public FrameSink {
   SerialPort& port_;
   Discovery& discovery_;
   LinkHooks& hooks_;
-  Ui& ui_;
 };
 
 }  // namespace korvan
