@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "editor/editor.h"
 #include "ui/graphs/measurement_curves.h"
@@ -152,16 +153,45 @@ void MeasurementsWindow::ShowSumChoice() {
   filling_ = was;
 }
 
+MeasurementsWindow::~MeasurementsWindow() {
+  // The worker posts its result to this window: it must be done before the window goes.
+  if (worker_.joinable()) worker_.join();
+}
+
 bool MeasurementsWindow::Import(const QString& path, int output) {
-  std::string error;
-  if (!MeasurementBook::Instance().Import(path.toStdString(), output, window_.editor().model(),
-                                          error)) {
-    status_->setText(Qs(error));
+  if (Busy()) {
+    status_->setText(QStringLiteral("Another file is still being read."));
     return false;
+  }
+  // The baseline is the processing when the file was picked, not when it has been read.
+  BaselineValues baseline = CaptureBaseline(window_.editor().model(), output);
+  import_->setEnabled(false);
+  status_->setText(QStringLiteral("Reading %1\u2026").arg(QFileInfo(path).fileName()));
+  worker_ = std::thread([this, path, output, baseline = std::move(baseline)] {
+    std::string error;
+    auto entry = MeasurementBook::Prepare(path.toStdString(), output, baseline, error);
+    QMetaObject::invokeMethod(
+        this,
+        [this, path, output, entry = std::move(entry), error]() mutable {
+          Finish(path, output, std::move(entry), error);
+        },
+        Qt::QueuedConnection);
+  });
+  return true;
+}
+
+void MeasurementsWindow::Finish(const QString& path, int output,
+                                std::optional<MeasurementBook::Entry> entry,
+                                const std::string& error) {
+  worker_.join();
+  import_->setEnabled(true);
+  std::string keepError = error;
+  if (!entry || !MeasurementBook::Instance().Keep(std::move(*entry), keepError)) {
+    status_->setText(Qs(keepError));
+    return;
   }
   status_->setText(
       QStringLiteral("%1 imported for output %2.").arg(QFileInfo(path).fileName()).arg(output + 1));
-  return true;
 }
 
 void MeasurementsWindow::ChooseFile() {

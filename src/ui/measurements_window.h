@@ -5,6 +5,11 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "ui/graphs/measurement_curves.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,11 +27,15 @@ class MeasurementsWindow : public QDialog {
  public:
   // Reads the kept measurements and adds "&Measurements..." at the end of menu.
   MeasurementsWindow(MainWindow& window, QMenu* menu);
+  ~MeasurementsWindow() override;
 
   void Open();
-  // Imports a file for output 0..5 with the output's processing now as its baseline; a file
-  // that is not a measurement is named in the window's status line and changes nothing.
+  // Starts importing a file for output 0..5 with the output's processing now as its baseline.
+  // The file is read on a worker thread and kept when it is done; a file that is not a
+  // measurement is named in the window's status line and changes nothing. False while another
+  // import is still being read.
   bool Import(const QString& path, int output);
+  bool Busy() const { return worker_.joinable(); }
   void RemoveSelected();
   void Reload();
 
@@ -36,6 +45,8 @@ class MeasurementsWindow : public QDialog {
  private:
   void ChooseFile();
   void ShowSumChoice();
+  void Finish(const QString& path, int output, std::optional<MeasurementBook::Entry> entry,
+              const std::string& error);
 
   MainWindow& window_;
   QTreeWidget* list_;
@@ -47,6 +58,7 @@ class MeasurementsWindow : public QDialog {
   QCheckBox* showSum_;
   QCheckBox* phase_;
   bool filling_ = false;
+  std::thread worker_;  // the import being read, joined when its result is applied
 };
 
 }  // namespace korvan

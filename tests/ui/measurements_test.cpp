@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <fstream>
@@ -61,6 +63,14 @@ class MeasurementsTest : public ::testing::Test {
     f << "20000 90 0\n";
     return QString::fromStdString(path);
   }
+  // Starts an import and waits for its result: whether the list of kept measurements grew.
+  bool ImportAndWait(const QString& path, int output) {
+    const size_t before = MeasurementBook::Instance().Entries().size();
+    if (!measurements->Import(path, output)) return false;
+    EXPECT_TRUE(measurements->Busy());
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!measurements->Busy(), 20000); }();
+    return MeasurementBook::Instance().Entries().size() > before;
+  }
   template <typename W = QWidget>
   W* Find(const char* name) {
     W* w = window.findChild<W*>(QString::fromLatin1(name));
@@ -80,14 +90,14 @@ class MeasurementsTest : public ::testing::Test {
 TEST_F(MeasurementsTest, ImportKeepsAMeasurementAndRefusesOtherFilesWithASentence) {
   measurements->Open();
   auto* list = Find<QTreeWidget>("MeasurementList");
-  ASSERT_TRUE(measurements->Import(WriteFlat("low.txt"), 1));
+  ASSERT_TRUE(ImportAndWait(WriteFlat("low.txt"), 1));
   ASSERT_EQ(list->topLevelItemCount(), 1);
   EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("2"));
   EXPECT_EQ(list->topLevelItem(0)->checkState(3), Qt::Checked);
 
   const std::string bad = folder + "-bad.txt";
   std::ofstream(bad) << "100 90 0\n50 91 0\n";
-  EXPECT_FALSE(measurements->Import(QString::fromStdString(bad), 0));
+  EXPECT_FALSE(ImportAndWait(QString::fromStdString(bad), 0));
   EXPECT_EQ(list->topLevelItemCount(), 1);
   EXPECT_TRUE(measurements->status()->text().contains(QStringLiteral("does not rise above")))
       << measurements->status()->text().toStdString();
@@ -105,11 +115,50 @@ TEST_F(MeasurementsTest, ImportKeepsAMeasurementAndRefusesOtherFilesWithASentenc
   EXPECT_TRUE(QDir(QString::fromStdString(folder)).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(MeasurementsTest, ALargeFileIsReadWhileTheWindowKeepsRunning) {
+  measurements->Open();
+  const std::string path = folder + "-large.txt";
+  {
+    std::ofstream f(path);
+    f.precision(10);
+    f << "* Freq(Hz) SPL(dB) Phase(degrees)\n";
+    for (int i = 0; i < 500000; ++i) f << 10.0 + i * 0.04 << " 85.5 -12.25\n";
+  }
+  auto* button = Find<QPushButton>("MeasurementImport");
+  // The processing when the file is picked is the baseline, whatever changes while it is read.
+  MCtrl& hp = editor.model().Ctrl(kFirstOutputModix + 2, mc::HPFreq);
+  const BaselineValues atPick = CaptureBaseline(editor.model(), 2);
+  int ticks = 0;  // the event loop's turns while the file is being read
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ticks += measurements->Busy(); });
+  tick.start(0);
+  ASSERT_TRUE(measurements->Import(QString::fromStdString(path), 2));
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(measurements->status()->text(),
+            QStringLiteral("Reading %1\u2026").arg(QString::fromStdString(path).section('/', -1)));
+  // A second import is refused, not queued behind the first.
+  EXPECT_FALSE(measurements->Import(WriteFlat("second.txt"), 0));
+  editor.model().SetValue(hp, hp.value + 10, NOTIFY_FULL);
+  ASSERT_NE(CaptureBaseline(editor.model(), 2), atPick);
+  QTRY_VERIFY_WITH_TIMEOUT(!measurements->Busy(), 20000);
+  tick.stop();
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(button->isEnabled());
+  ASSERT_EQ(MeasurementBook::Instance().Entries().size(), 1u)
+      << measurements->status()->text().toStdString();
+  const StoredMeasurement& kept = MeasurementBook::Instance().Entries()[0].stored;
+  EXPECT_EQ(kept.output, 2);
+  EXPECT_EQ(kept.data.freq.size(), 500000u);
+  EXPECT_EQ(kept.baseline, atPick);
+  EXPECT_TRUE(measurements->status()->text().endsWith(QStringLiteral("imported for output 3.")));
+  std::remove(path.c_str());
+}
+
 TEST_F(MeasurementsTest, PredictedCurveFollowsAHandleDragAndTheMeasuredCurveStays) {
   window.ShowPage(MainWindow::kXOver);
   QTest::mouseClick(window.selectButton(4), Qt::LeftButton);  // output 1
   Drain();
-  ASSERT_TRUE(measurements->Import(WriteFlat("mid.txt"), 0));
+  ASSERT_TRUE(ImportAndWait(WriteFlat("mid.txt"), 0));
   MeasurementBook::Instance().SetShowSum(false);
   auto* graph = Find<XOverGraph>("XOGraph");
   const QRgb face = graph->palette().color(QPalette::Button).rgb();
@@ -155,7 +204,7 @@ TEST_F(MeasurementsTest, DisplayPageSumsTheChosenOutputsWithTheirPhase) {
     editor.model().SetValue(editor.model().Ctrl(kFirstOutputModix + o, mc::HPType), 0, NOTIFY_FULL);
     editor.model().SetValue(editor.model().Ctrl(kFirstOutputModix + o, mc::LPType), 0, NOTIFY_FULL);
   }
-  ASSERT_TRUE(measurements->Import(WriteFlat("a.txt"), 0));
+  ASSERT_TRUE(ImportAndWait(WriteFlat("a.txt"), 0));
   measurements->Open();
   // Only outputs 1 and 2 in the sum.
   for (int o = 3; o <= 6; ++o)

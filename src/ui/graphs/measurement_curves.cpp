@@ -36,17 +36,28 @@ void MeasurementBook::Open(const std::string& folder, std::vector<std::string>& 
 
 bool MeasurementBook::Import(const std::string& path, int output, const Model& model,
                              std::string& error) {
+  auto e = Prepare(path, output, CaptureBaseline(model, output), error);
+  return e && Keep(std::move(*e), error);
+}
+
+std::optional<MeasurementBook::Entry> MeasurementBook::Prepare(const std::string& path, int output,
+                                                               const BaselineValues& baseline,
+                                                               std::string& error) {
   auto data = ReadMeasurementFile(path, error);
-  if (!data) return false;
+  if (!data) return std::nullopt;
   Entry e;
   e.stored.source = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
   e.stored.output = output;
   e.stored.date =
       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
   e.stored.data = std::move(*data);
-  e.stored.baseline = CaptureBaseline(model, output);
-  if (!store_.Save(e.stored, error)) return false;
+  e.stored.baseline = baseline;
   e.columns = PrepareColumns(e.stored);
+  return e;
+}
+
+bool MeasurementBook::Keep(Entry e, std::string& error) {
+  if (!store_.Save(e.stored, error)) return false;
   entries_.push_back(std::move(e));
   Q_EMIT Changed();
   return true;

@@ -35,6 +35,12 @@ class MeasurementBook : public QObject {
 
   // Reads a measurement file for output 0..5, keeps it with the output's processing now.
   bool Import(const std::string& path, int output, const Model& model, std::string& error);
+  // The reading half of Import, safe on any thread: the file parsed and prepared for the graph
+  // columns against baseline, not yet kept.
+  static std::optional<Entry> Prepare(const std::string& path, int output,
+                                      const BaselineValues& baseline, std::string& error);
+  // The keeping half: saves a prepared entry and shows it.
+  bool Keep(Entry e, std::string& error);
   bool Remove(size_t index, std::string& error);
   bool SetShown(size_t index, bool shown, std::string& error);
 
