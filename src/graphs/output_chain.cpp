@@ -80,6 +80,17 @@ OutputChain OutputChain::Of(const Model& model, int output, bool withInput) {
   return c;
 }
 
+OutputChain OutputChain::OfInput(const Model& model, int input) {
+  OutputChain c;
+  const int modix = kFirstInputModix + input;
+  if (input < 0 || input > 3 || model.Module(modix).Ctrl(mc::Mute).value != 0) {
+    c.gain_ = 0.0;
+    return c;
+  }
+  c.AddChannel(model, modix, TimeStepSizes(model).longMs);
+  return c;
+}
+
 Cplx OutputChain::At(double f) const {
   if (Silent()) return 0.0;
   Cplx h = gain_ * std::polar(1.0, -2.0 * kPi * f * delay_);

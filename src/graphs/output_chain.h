@@ -17,6 +17,8 @@ class OutputChain {
   // The chain of output 0..5 as the model holds it now; an output that does not exist or is
   // muted is silent (0 everywhere).
   static OutputChain Of(const Model& model, int output, bool withInput);
+  // The input part alone: input 0..3 (A, B, C, Sum), silent when muted or out of range.
+  static OutputChain OfInput(const Model& model, int input);
 
   Cplx At(double f) const;
   void Evaluate(std::span<const double> freqs, std::span<Cplx> out) const;

@@ -19,12 +19,23 @@ std::span<const double> ColumnFreqs() {
   return freqs;
 }
 
+namespace {
+
+// What a measurement of target was taken through: an output's chain with its input, or an
+// input's processing alone.
+OutputChain ChainOf(const Model& model, int target) {
+  return IsInputTarget(target) ? OutputChain::OfInput(model, target - kCurveOutputs)
+                               : OutputChain::Of(model, target, true);
+}
+
+}  // namespace
+
 ColumnMeasurement PrepareColumns(const StoredMeasurement& m) {
   ColumnMeasurement c;
   c.output = m.output;
   Model baseline;
   ApplyBaseline(m.baseline, baseline);
-  OutputChain::Of(baseline, m.output, true).Evaluate(ColumnFreqs(), c.baseline);
+  ChainOf(baseline, m.output).Evaluate(ColumnFreqs(), c.baseline);
   std::array<std::optional<MeasuredPoint>, kGraphColumns> points;
   MeasuredAt(m.data, ColumnFreqs(), points);
   std::vector<double> levels;
@@ -50,7 +61,7 @@ ColumnMeasurement PrepareColumns(const StoredMeasurement& m) {
 }
 
 void NowColumns(const Model& model, int output, ColumnResponse& out) {
-  OutputChain::Of(model, output, true).Evaluate(ColumnFreqs(), out);
+  ChainOf(model, output).Evaluate(ColumnFreqs(), out);
 }
 
 void PredictColumns(const ColumnMeasurement& m, const ColumnResponse& now, ColumnValues& out) {

@@ -28,7 +28,8 @@ ColumnMeasurement PrepareColumns(const StoredMeasurement& m);
 
 // The graph columns as doubles.
 std::span<const double> ColumnFreqs();
-// Output o's chain (with its input) at the columns as the model holds it now.
+// Output o's chain (with its input), or an input's (IsInputTarget), at the columns as the model
+// holds it now.
 void NowColumns(const Model& model, int output, ColumnResponse& out);
 // measured × now / baseline per column.
 void PredictColumns(const ColumnMeasurement& m, const ColumnResponse& now, ColumnValues& out);

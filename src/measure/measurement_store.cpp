@@ -33,9 +33,14 @@ std::string Number(double v) {
 
 BaselineValues CaptureBaseline(const Model& model, int output) {
   BaselineValues v;
-  const int modix = kFirstOutputModix + std::clamp(output, 0, kCurveOutputs - 1);
   v.push_back({kSetupModix, mc::TempCorrection, model.SetupValue(mc::TempCorrection)});
   v.push_back({kSetupModix, mc::Temperature, model.SetupValue(mc::Temperature)});
+  if (IsInputTarget(output)) {
+    CaptureModule(model, kFirstInputModix + std::min(output - kCurveOutputs, kMeasuredInputs - 1),
+                  v);
+    return v;
+  }
+  const int modix = kFirstOutputModix + std::clamp(output, 0, kCurveOutputs - 1);
   CaptureModule(model, kFirstInputModix + std::clamp(model.Ctrl(modix, mc::Routing).value, 0, 3),
                 v);
   CaptureModule(model, modix, v);
@@ -77,8 +82,11 @@ bool MeasurementStore::Save(StoredMeasurement& m, std::string& error) const {
     m.id = name;
   }
   std::string text(kMagic);
-  text += "\nsource\t" + m.source + "\noutput\t" + std::to_string(m.output + 1) + "\ndate\t" +
-          m.date + "\nshown\t" + (m.shown ? "1" : "0") + "\n";
+  // An input goes under a key of its own, so that files of outputs read as they always did.
+  text += "\nsource\t" + m.source +
+          (IsInputTarget(m.output) ? "\ninput\t" + std::to_string(m.output - kCurveOutputs + 1)
+                                   : "\noutput\t" + std::to_string(m.output + 1)) +
+          "\ndate\t" + m.date + "\nshown\t" + (m.shown ? "1" : "0") + "\n";
   for (const auto& [modix, mcix, value] : m.baseline)
     text += "base\t" + std::to_string(modix) + '\t' + std::to_string(mcix) + '\t' +
             std::to_string(value) + '\n';
@@ -133,6 +141,10 @@ std::vector<StoredMeasurement> MeasurementStore::LoadAll(std::vector<std::string
       } else if (key == "output") {
         m.output = std::atoi(value.c_str()) - 1;
         ok = m.output >= 0 && m.output < kCurveOutputs;
+      } else if (key == "input") {
+        const int input = std::atoi(value.c_str()) - 1;
+        ok = input >= 0 && input < kMeasuredInputs;
+        m.output = kCurveOutputs + input;
       } else if (key == "date") {
         m.date = value;
       } else if (key == "shown") {

@@ -16,11 +16,23 @@
 #include <utility>
 
 #include "editor/editor.h"
+#include "model/control_names.h"
+#include "model/modul.h"
 #include "ui/graphs/measurement_curves.h"
 #include "ui/main_window.h"
 #include "ui/named.h"
 
 namespace korvan {
+
+namespace {
+
+// An output by its number, an input by its name ("Input A").
+QString TargetName(int target) {
+  return IsInputTarget(target) ? Qs(ChannelName(kFirstInputModix + target - kCurveOutputs))
+                               : QString::number(target + 1);
+}
+
+}  // namespace
 
 MeasurementsWindow::MeasurementsWindow(MainWindow& window, QMenu* menu)
     : QDialog(&window), window_(window) {
@@ -41,6 +53,7 @@ MeasurementsWindow::MeasurementsWindow(MainWindow& window, QMenu* menu)
   buttons->addWidget(new QLabel(QStringLiteral("For:"), this));
   output_ = Named(new QComboBox(this), "MeasurementOutput", QStringLiteral("Output measured"));
   for (int o = 1; o <= 6; ++o) output_->addItem(QStringLiteral("Output %1").arg(o));
+  for (int i = 0; i < kMeasuredInputs; ++i) output_->addItem(Qs(ChannelName(kFirstInputModix + i)));
   buttons->addWidget(output_);
   import_ = Named(new QPushButton(QStringLiteral("&Import..."), this), "MeasurementImport",
                   QStringLiteral("Import a measurement of the output"));
@@ -129,7 +142,7 @@ void MeasurementsWindow::Reload() {
   list_->clear();
   for (const MeasurementBook::Entry& e : MeasurementBook::Instance().Entries()) {
     auto* item = new QTreeWidgetItem(
-        {Qs(e.stored.source), QString::number(e.stored.output + 1), Qs(e.stored.date), QString()});
+        {Qs(e.stored.source), TargetName(e.stored.output), Qs(e.stored.date), QString()});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(3, e.stored.shown ? Qt::Checked : Qt::Unchecked);
     list_->addTopLevelItem(item);
@@ -190,8 +203,10 @@ void MeasurementsWindow::Finish(const QString& path, int output,
     status_->setText(Qs(keepError));
     return;
   }
-  status_->setText(
-      QStringLiteral("%1 imported for output %2.").arg(QFileInfo(path).fileName()).arg(output + 1));
+  status_->setText(QStringLiteral("%1 imported for %2.")
+                       .arg(QFileInfo(path).fileName(),
+                            IsInputTarget(output) ? TargetName(output)
+                                                  : QStringLiteral("output %1").arg(output + 1)));
 }
 
 void MeasurementsWindow::ChooseFile() {

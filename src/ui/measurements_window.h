@@ -1,7 +1,7 @@
 #pragma once
-// "Measurements": the measured responses kept with their baselines (file, output, date, shown),
-// their import and removal, and the choice of outputs whose phase-aware sum the X-Over and
-// Display pages draw. Opened from the "&Options" menu; it stays open beside the pages.
+// "Measurements": the measured responses kept with their baselines (file, output or input, date,
+// shown), their import and removal, and the choice of outputs whose phase-aware sum the X-Over
+// and Display pages draw. Opened from the "&Options" menu; it stays open beside the pages.
 
 #include <QDialog>
 #include <array>
@@ -30,7 +30,8 @@ class MeasurementsWindow : public QDialog {
   ~MeasurementsWindow() override;
 
   void Open();
-  // Starts importing a file for output 0..5 with the output's processing now as its baseline.
+  // Starts importing a file for output 0..5, or an input (IsInputTarget), with its processing now
+  // as its baseline.
   // The file is read on a worker thread and kept when it is done; a file that is not a
   // measurement is named in the window's status line and changes nothing. False while another
   // import is still being read.

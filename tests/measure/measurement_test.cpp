@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "graphs/output_chain.h"
+#include "measure/column_prediction.h"
 #include "measure/measurement.h"
 #include "measure/measurement_store.h"
 #include "measure/prediction.h"
@@ -146,6 +148,60 @@ TEST(Prediction, MeasuredTimesTheChangeSinceTheBaseline) {
   EXPECT_FALSE(Predicted(Cplx(2, 1), Cplx(1), Cplx(0)));
 }
 
+TEST(Prediction, AnInputsMeasurementMovesWithTheInputAlone) {
+  Model model;
+  Modul& in = model.InputModule(1);
+  model.StoreDirect(in.Ctrl(mc::Mute), 0);
+  model.StoreDirect(in.Ctrl(mc::Level), mc::kZeroDbGain);
+  StoredMeasurement stored;
+  stored.output = kCurveOutputs + 1;  // input B
+  std::string error;
+  stored.data = *ParseMeasurement("100 80 30\n1000 80 30\n10000 80 30\n", "b.txt", error);
+  stored.baseline = CaptureBaseline(model, stored.output);
+  const ColumnMeasurement m = PrepareColumns(stored);
+  ColumnResponse now;
+  ColumnValues predicted;
+  const auto predict = [&] {
+    NowColumns(model, stored.output, now);
+    PredictColumns(m, now, predicted);
+  };
+
+  // An output fed by the input is not part of what was measured; the input's gain is, by
+  // exactly its step.
+  model.StoreDirect(model.OutputModule(0).Ctrl(mc::Routing), 1);
+  model.StoreDirect(model.OutputModule(0).Ctrl(mc::Level), mc::kZeroDbGain - 60);
+  model.StoreDirect(in.Ctrl(mc::Level), mc::kZeroDbGain - 60);
+  predict();
+  int compared = 0;
+  for (int k = 0; k < kGraphColumns; ++k) {
+    if (!m.measured[k]) continue;
+    ASSERT_TRUE(predicted[k]) << k;
+    EXPECT_NEAR(DbOf(*predicted[k]) - DbOf(*m.measured[k]), -6.0, 1e-6) << k;
+    EXPECT_NEAR(PhaseDegOf(*predicted[k]), 30.0, 1e-6) << k;
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
+
+  // An EQ band on the input: the prediction follows the input's response change.
+  model.StoreDirect(in.Ctrl(mc::EqOn), 1);
+  model.StoreDirect(in.Ctrl(mc::EqKind(0)), 1);  // parametric
+  model.StoreDirect(in.Ctrl(mc::EqFreq(0)), 180);
+  model.StoreDirect(in.Ctrl(mc::EqGain(0)), mc::kZeroDbGain + 60);
+  predict();
+  Model before;
+  ApplyBaseline(stored.baseline, before);
+  double peak = -100;
+  for (int k = 0; k < kGraphColumns; ++k) {
+    if (!m.measured[k]) continue;
+    const double f = ColumnFreqs()[k];
+    const Cplx change =
+        OutputChain::OfInput(model, 1).At(f) / OutputChain::OfInput(before, 1).At(f);
+    EXPECT_NEAR(std::abs(*predicted[k] / *m.measured[k] - change), 0.0, 1e-9) << k;
+    peak = std::max(peak, DbOf(change));
+  }
+  EXPECT_NEAR(peak, 0.0, 0.1);  // the band's 6 dB lift over the gain's 6 dB cut
+}
+
 TEST(MeasurementStore, KeepsMeasurementsWithTheirBaselineAcrossLoads) {
   const std::filesystem::path dir =
       std::filesystem::path(std::getenv("KORVAN_TEST_TMP") ? std::getenv("KORVAN_TEST_TMP")
@@ -164,6 +220,8 @@ TEST(MeasurementStore, KeepsMeasurementsWithTheirBaselineAcrossLoads) {
                       *ParseMeasurement(kRew, "mid.txt", error),
                       CaptureBaseline(model, 2)};
   StoredMeasurement b = a;
+  b.output = kCurveOutputs + 3;  // input Sum
+  b.baseline = CaptureBaseline(model, b.output);
   b.shown = false;
   b.data = *ParseMeasurement("100 80\n200 81\n", "x", error);
   ASSERT_TRUE(store.Save(a, error)) << error;
@@ -178,6 +236,7 @@ TEST(MeasurementStore, KeepsMeasurementsWithTheirBaselineAcrossLoads) {
   EXPECT_EQ(all[0].source, "mid.txt");
   EXPECT_EQ(all[0].output, 2);
   EXPECT_EQ(all[0].data.phase, a.data.phase);
+  EXPECT_EQ(all[1].output, kCurveOutputs + 3);
   EXPECT_FALSE(all[1].shown);
   EXPECT_FALSE(all[1].data.HasPhase());
   Model restored;

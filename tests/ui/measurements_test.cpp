@@ -1,5 +1,6 @@
 // Measurements on the graphs: an import through the Measurements window, the predicted curve
-// following a handle drag while the measured curve stays, and the sum on the Display page.
+// following a handle drag while the measured curve stays, an input's measurement on its EQ page,
+// and the sum on the Display page.
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -197,6 +198,42 @@ TEST_F(MeasurementsTest, PredictedCurveFollowsAHandleDragAndTheMeasuredCurveStay
     EXPECT_NE(after.pixel(x, kZeroDbRow), after.pixel(x, row)) << x;
   }
   EXPECT_GT(checked, 5);
+}
+
+TEST_F(MeasurementsTest, AnInputsMeasurementIsDrawnOnTheEqPageOfThatInput) {
+  MCtrl& mute = editor.model().Ctrl(kFirstInputModix, mc::Mute);
+  MCtrl& gain = editor.model().Ctrl(kFirstInputModix, mc::Level);
+  editor.model().SetValue(mute, 0, NOTIFY_FULL);
+  editor.model().SetValue(gain, mc::kZeroDbGain, NOTIFY_FULL);
+  measurements->Open();
+  ASSERT_TRUE(ImportAndWait(WriteFlat("system.txt"), kCurveOutputs));  // input A
+  auto* list = Find<QTreeWidget>("MeasurementList");
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Input A"));
+  EXPECT_TRUE(measurements->status()->text().endsWith(QStringLiteral("imported for Input A.")));
+
+  window.ShowPage(MainWindow::kEq);
+  QTest::mouseClick(window.selectButton(0), Qt::LeftButton);
+  Drain();
+  auto* graph = Find<EqGraph>("ChartEq");
+  graph->grab();
+  const MeasurementRows rows = graph->measurementRows();
+  ASSERT_TRUE(rows.measured && rows.predicted);
+  EXPECT_EQ((*rows.predicted)[200], kZeroDbRow);
+  // The input's gain 6 dB down: the prediction follows, the measurement stays.
+  editor.model().SetValue(gain, mc::kZeroDbGain - 60, NOTIFY_FULL);
+  Drain();
+  const QImage after = graph->grab().toImage();
+  const MeasurementRows moved = graph->measurementRows();
+  ASSERT_TRUE(moved.predicted);
+  EXPECT_EQ(*moved.measured, *rows.measured);
+  EXPECT_EQ((*moved.predicted)[200], EqRow(-6.0f));
+  EXPECT_NE(after.pixel(200, EqRow(-6.0f)), graph->palette().color(QPalette::Button).rgb());
+  // An output's EQ page does not show it.
+  QTest::mouseClick(window.selectButton(4), Qt::LeftButton);
+  Drain();
+  graph->grab();
+  EXPECT_FALSE(graph->measurementRows().measured);
 }
 
 TEST_F(MeasurementsTest, DisplayPageSumsTheChosenOutputsWithTheirPhase) {

@@ -33,7 +33,8 @@ class MeasurementBook : public QObject {
   const std::string& Folder() const { return store_.Folder(); }
   const std::vector<Entry>& Entries() const { return entries_; }
 
-  // Reads a measurement file for output 0..5, keeps it with the output's processing now.
+  // Reads a measurement file for output 0..5 or an input (IsInputTarget), keeps it with its
+  // processing now.
   bool Import(const std::string& path, int output, const Model& model, std::string& error);
   // The reading half of Import, safe on any thread: the file parsed and prepared for the graph
   // columns against baseline, not yet kept.
@@ -80,8 +81,8 @@ struct MeasurementRows {
   std::optional<std::array<int, kGraphColumns>> measured, predicted, sum;
 };
 
-// Output o's measured (thin, lighter) and predicted curves in its colour, on the crossover scale
-// or (eqScale) the EQ graph's 6 pixels per dB.
+// Output o's (or an input's, IsInputTarget) measured (thin, lighter) and predicted curves in its
+// colour, on the crossover scale or (eqScale) the EQ graph's 6 pixels per dB.
 void DrawMeasuredCurves(QPainter& p, const Model& model, int output, const QColor& colour,
                         bool eqScale, MeasurementRows& rows);
 // Just the predicted curve of output o (the Display page).

@@ -94,9 +94,12 @@ void EqGraph::paintEvent(QPaintEvent*) {
   p.setPen(QColor(128, 128, 128));
   p.drawLine(0, kZeroDbRow, kGraphColumns, kZeroDbRow);
   p.restore();
-  if (kind_ == Bands && channel >= kFirstOutputChannel)
-    DrawMeasuredCurves(p, model_, channel - kFirstOutputChannel, ChannelColour(model_, channel),
-                       true, measurementRows_);
+  // Inputs are measured as targets after the outputs.
+  if (kind_ == Bands)
+    DrawMeasuredCurves(
+        p, model_,
+        channel >= kFirstOutputChannel ? channel - kFirstOutputChannel : kCurveOutputs + channel,
+        ChannelColour(model_, channel), true, measurementRows_);
   DrawCurve(p, rows_, ChannelColour(model_, channel), 1);
 }
 
