@@ -1,9 +1,5 @@
 // korvan-tool serve: the editor's OSC remote control without a window, for a rack computer.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -13,6 +9,7 @@
 #include "tool/commands.h"
 #include "tool/live_session.h"
 #include "tool/port_option.h"
+#include "tool/stop_signals.h"
 
 #ifdef KORVAN_WITH_OSC
 #include "remote/osc_server.h"
@@ -30,13 +27,6 @@ struct ServeOptions {
 };
 
 #ifdef KORVAN_WITH_OSC
-int stopPipe[2] = {-1, -1};
-
-void OnStopSignal(int) {
-  const char c = 1;
-  (void)!::write(stopPipe[1], &c, 1);
-}
-
 void LogLine(const std::string& line) {
   std::cerr << "korvan-tool serve: " << line << '\n';
 }
@@ -88,13 +78,7 @@ int RunServe(const ServeOptions& opt) {
   std::fflush(stdout);
 
   bool stop = false;
-  if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-    struct sigaction sa {};
-    sa.sa_handler = OnStopSignal;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
-    loop.WatchReadable(stopPipe[0], [&stop] { stop = true; });
-  }
+  StopOnSignals(loop, stop);
   const bool linked = !opt.port.empty();
   while (!stop && (!linked || editor.port().IsOpen())) loop.RunOnce(1000);
   if (linked && !editor.port().IsOpen()) {

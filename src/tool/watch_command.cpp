@@ -1,9 +1,5 @@
 // korvan-tool watch: the unit's status reports and panel changes, as a linked editor sees them.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -11,6 +7,7 @@
 #include "tool/commands.h"
 #include "tool/live_session.h"
 #include "tool/port_option.h"
+#include "tool/stop_signals.h"
 
 namespace korvan::tool {
 namespace {
@@ -21,13 +18,6 @@ struct WatchOptions {
   int device = 0;
   double seconds = 0;
 };
-
-int stopPipe[2] = {-1, -1};
-
-void OnStopSignal(int) {
-  const char c = 1;
-  (void)!::write(stopPipe[1], &c, 1);
-}
 
 int RunWatch(const WatchOptions& opt) {
   LiveSession session(LogFolder(opt.logDir));
@@ -52,13 +42,7 @@ int RunWatch(const WatchOptions& opt) {
   }
   EventLoop& loop = session.loop();
   bool stop = false;
-  if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-    struct sigaction sa {};
-    sa.sa_handler = OnStopSignal;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
-    loop.WatchReadable(stopPipe[0], [&stop] { stop = true; });
-  }
+  StopOnSignals(loop, stop);
   const int64_t endMs =
       opt.seconds > 0 ? loop.NowMs() + static_cast<int64_t>(opt.seconds * 1000) : -1;
   while (!stop && editor.port().IsOpen() && (endMs < 0 || loop.NowMs() < endMs))
