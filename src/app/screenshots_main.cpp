@@ -17,6 +17,9 @@
 #include "transfer/bank_slots.h"
 #include "ui/compare_window.h"
 #include "ui/connect_window.h"
+#ifdef KORVAN_WITH_OSC
+#include "ui/osc_dialog.h"
+#endif
 #include "ui/diff_view.h"
 #include "ui/main_window.h"
 #include "ui/preset_menus.h"
@@ -88,10 +91,20 @@ int main(int argc, char** argv) {
     return false;
   };
   korvan::ConnectWindow* connect = window.connectWindow();
+  // One network line, as a user adds it, listed after the COM ports.
+  std::string lineError;
+  editor.connect().AddNetLine("Rack left", "rfc2217://rack-left.lan:2217", lineError);
   connect->show();
   connect->Refresh();
   if (!save(connect, "connect")) return 1;
   connect->hide();
+#ifdef KORVAN_WITH_OSC
+  if (korvan::OscDialog* osc = window.oscDialog()) {
+    osc->Open();
+    if (!save(osc, "osc")) return 1;
+    osc->hide();
+  }
+#endif
   korvan::StoreForm form;
   form.slot = 4;
   form.name = "BASS";
