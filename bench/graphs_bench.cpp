@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "busy_bands.h"
 #include "graphs/overview_rows.h"
 #include "graphs/response_curves.h"
 #include "graphs/xover_curve.h"
@@ -18,15 +19,7 @@ void LoadBusyOutputs(Model& model) {
   for (int o = 0; o < kCurveOutputs; ++o) {
     Modul& m = model.OutputModule(o);
     auto set = [&](int mcix, int v) { model.StoreDirect(m.Ctrl(mcix), v); };
-    set(mc::EqOn, 1);
-    set(mc::EqBandsShown, 8);
-    for (int b = 0; b < mc::kEqBands; ++b) {
-      set(mc::EqFreq(b), 20 + 33 * b);
-      set(mc::EqQ(b), 5 + 4 * b);
-      set(mc::EqGain(b), b % 2 ? 60 + 10 * b : 200 + 10 * b);  // never 0 dB: no short cut
-      set(mc::EqKind(b), b % 3);
-      set(mc::EqSlope(b), b % 2);
-    }
+    SetBusyBands(model, m);
     // The steepest types, one pair per output.
     set(mc::HPType, 6 + (o % 5));
     set(mc::HPFreq, 20 + 10 * o);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "busy_bands.h"
 #include "graphs/output_chain.h"
 #include "measure/column_prediction.h"
 #include "measure/measurement.h"
@@ -21,15 +22,7 @@ void LoadBusyOutputs(Model& model) {
     Modul& m = model.OutputModule(o);
     auto set = [&](int mcix, int v) { model.StoreDirect(m.Ctrl(mcix), v); };
     set(mc::Mute, 0);
-    set(mc::EqOn, 1);
-    set(mc::EqBandsShown, 8);
-    for (int b = 0; b < mc::kEqBands; ++b) {
-      set(mc::EqFreq(b), 20 + 33 * b);
-      set(mc::EqQ(b), 5 + 4 * b);
-      set(mc::EqGain(b), b % 2 ? 60 + 10 * b : 200 + 10 * b);
-      set(mc::EqKind(b), b % 3);
-      set(mc::EqSlope(b), b % 2);
-    }
+    SetBusyBands(model, m);
     set(mc::HPType, 6 + (o % 5));
     set(mc::HPFreq, 20 + 10 * o);
     set(mc::LPType, 10 - (o % 5));

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "busy_bands.h"
 #include "graphs/response_curves.h"
 #include "graphs/xover_curve.h"
 #include "model/control_ids.h"
@@ -21,15 +22,7 @@ namespace {
 void LoadBusySet(Model& model) {
   for (int m = 1; m <= 10; ++m) {
     auto set = [&](int mcix, int v) { model.StoreDirect(model.Ctrl(m, mcix), v); };
-    set(mc::EqOn, 1);
-    set(mc::EqBandsShown, 8);
-    for (int b = 0; b < mc::kEqBands; ++b) {
-      set(mc::EqFreq(b), 20 + 33 * b);
-      set(mc::EqQ(b), 5 + 4 * b);
-      set(mc::EqGain(b), b % 2 ? 60 + 10 * b : 200 + 10 * b);
-      set(mc::EqKind(b), b % 3);
-      set(mc::EqSlope(b), b % 2);
-    }
+    SetBusyBands(model, model.Module(m));
     set(mc::DynEqGain, 220);
     set(mc::DynEqFreq, 150);
     if (m < 5) continue;
